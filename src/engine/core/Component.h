@@ -17,6 +17,7 @@
 //   OnApplicationPause / OnApplicationFocus / OnApplicationQuit — to woken components on
 //                active objects.
 //
+// Overrides of the hooks must be public (the engine inspects which ones a type overrides).
 // Every hook runs on the main thread. Destroying or deactivating anything from inside a
 // hook is safe: destroys are deferred, and deactivation takes effect immediately but the
 // lists being walked skip what left them.

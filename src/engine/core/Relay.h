@@ -80,12 +80,12 @@ public:
 
     // Adds a permanent listener: `method` called on `object`. Returns false for a duplicate.
     template <class T, class C, class... MArgs>
-        requires std::is_convertible_v<T*, C*>
+    requires std::is_convertible_v<T*, C*>
     bool AddListener(T* object, void (C::*method)(MArgs...)) {
         return AddMember(static_cast<C*>(object), method, false);
     }
     template <class T, class C, class... MArgs>
-        requires std::is_convertible_v<const T*, const C*>
+    requires std::is_convertible_v<const T*, const C*>
     bool AddListener(const T* object, void (C::*method)(MArgs...) const) {
         return AddMember(static_cast<const C*>(object), method, false);
     }
@@ -101,12 +101,12 @@ public:
 
     // The one-shot forms of AddListener: called by the next dispatch only, then removed.
     template <class T, class C, class... MArgs>
-        requires std::is_convertible_v<T*, C*>
+    requires std::is_convertible_v<T*, C*>
     bool AddOnce(T* object, void (C::*method)(MArgs...)) {
         return AddMember(static_cast<C*>(object), method, true);
     }
     template <class T, class C, class... MArgs>
-        requires std::is_convertible_v<const T*, const C*>
+    requires std::is_convertible_v<const T*, const C*>
     bool AddOnce(const T* object, void (C::*method)(MArgs...) const) {
         return AddMember(static_cast<const C*>(object), method, true);
     }
@@ -120,12 +120,12 @@ public:
     // Removes the first registered listener equal to the given one (permanent or one-shot).
     // Returns false, changing nothing, when there is none.
     template <class T, class C, class... MArgs>
-        requires std::is_convertible_v<T*, C*>
+    requires std::is_convertible_v<T*, C*>
     bool RemoveListener(T* object, void (C::*method)(MArgs...)) {
         return Remove(relay_detail::MakeId(static_cast<const void*>(static_cast<C*>(object)), method));
     }
     template <class T, class C, class... MArgs>
-        requires std::is_convertible_v<const T*, const C*>
+    requires std::is_convertible_v<const T*, const C*>
     bool RemoveListener(const T* object, void (C::*method)(MArgs...) const) {
         return Remove(relay_detail::MakeId(static_cast<const void*>(static_cast<const C*>(object)), method));
     }
@@ -151,7 +151,15 @@ public:
         // Entries are only appended while dispatching, so this bound leaves out listeners
         // added by the listeners.
         const std::size_t count = _entries.size();
-        ++_dispatchDepth;
+        // Restores the depth even when a listener throws, so the relay stays usable.
+        struct DepthScope {
+            Relay& relay;
+            explicit DepthScope(Relay& r) : relay(r) { ++relay._dispatchDepth; }
+            ~DepthScope() {
+                --relay._dispatchDepth;
+                relay.Compact();
+            }
+        } scope(*this);
         for (int pass = 0; pass < 2; ++pass) {
             const bool once = pass == 1;
             for (std::size_t i = count; i-- > 0;) {
@@ -163,8 +171,6 @@ public:
                 entry->callback(args...);
             }
         }
-        --_dispatchDepth;
-        Compact();
     }
 
     // Registered listeners, permanent and one-shot.
@@ -189,9 +195,11 @@ private:
 
     template <class C, class Method>
     bool AddMember(C* object, Method method, bool once) {
-        static_assert(std::is_invocable_v<Method, C*, Args&...>, "the method cannot take this relay's arguments");
-        return Add(relay_detail::MakeId(static_cast<const void*>(object), method),
-                   [object, method](Args... args) { (object->*method)(args...); }, once);
+        static_assert(std::is_invocable_v<Method, C*, Args&...>,
+                      "the method cannot take this relay's arguments");
+        return Add(
+            relay_detail::MakeId(static_cast<const void*>(object), method),
+            [object, method](Args... args) { (object->*method)(args...); }, once);
     }
 
     bool Add(const ListenerId& id, Callback callback, bool once) {

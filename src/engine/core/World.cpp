@@ -51,6 +51,8 @@ void SetSceneRecursive(GameObject& object, Scene* scene, void (*set)(GameObject&
 } // namespace
 
 World::World() : _routines(std::make_unique<RoutineScheduler>()) {
+    static uint64_t serials = 0;
+    _serial = ++serials;
     _previous = g_current;
     g_current = this;
     Time::S() = Time::State{};

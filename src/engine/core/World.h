@@ -88,6 +88,8 @@ public:
     RoutineScheduler& Routines() { return *_routines; }
     size_t ObjectCount() const { return _objects.size(); }
     bool InFrame() const { return _inFrame; }
+    // Distinguishes runs: every World gets a new serial number.
+    uint64_t Serial() const { return _serial; }
 
     // ---- used by GameObject, Component and SceneManager ----
     GameObject& CreateObject(std::string name, Transform* parent);
@@ -160,6 +162,7 @@ private:
     bool _inFrame = false;
     bool _quitting = false;
     World* _previous = nullptr;
+    uint64_t _serial = 0;
 };
 
 template <class F>
