@@ -10,7 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 
 using namespace eng;
 
@@ -53,9 +53,9 @@ void BM_FrameRunningTweens(benchmark::State& state) {
     World world;
     std::vector<float> values(static_cast<size_t>(state.range(0)), 0.0f);
     for (float& v : values)
-        Tween::To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1e6f).SetLoops(-1, LoopType::Yoyo);
+        TweenManager::To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 2.0f).SetLoops(-1, LoopType::Yoyo);
     RunFrames(state, world);
-    Tween::KillAll();
+    TweenManager::KillAll();
 }
 } // namespace
 

@@ -7,35 +7,12 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 
-// The frame loop drives the input and tween modules directly; both are engine modules.
-#if __has_include("engine/input/Input.h")
 #include "engine/input/Input.h"
-#define BS_HAVE_INPUT 1
-#endif
-#if __has_include("engine/tween/TweenManager.h")
 #include "engine/tween/TweenManager.h"
-#define BS_HAVE_TWEENS 1
-#endif
 
 namespace eng {
 namespace {
 World* g_current = nullptr;
-
-struct FrameHooks {
-    static void BeginFrame() {
-#ifdef BS_HAVE_INPUT
-        Input::BeginFrame();
-#endif
-    }
-    static void AfterRoutines(float dt, float unscaledDt) {
-#ifdef BS_HAVE_TWEENS
-        TweenManager::Update(dt, unscaledDt);
-#else
-        (void)dt;
-        (void)unscaledDt;
-#endif
-    }
-};
 
 void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
     out.push_back(&object);
@@ -56,6 +33,8 @@ World::World() : _routines(std::make_unique<RoutineScheduler>()) {
     _previous = g_current;
     g_current = this;
     Time::S() = Time::State{};
+    TweenManager::KillAll(); // tweens belong to the run that made them
+    Input::Reset();
     auto persistent = std::make_unique<Scene>();
     persistent->_name = "DontDestroyOnLoad";
     _persistentScene = persistent.get();
@@ -67,6 +46,7 @@ World::World() : _routines(std::make_unique<RoutineScheduler>()) {
 }
 
 World::~World() {
+    TweenManager::KillAll();
     for (IWorldSystem* s : std::vector<IWorldSystem*>(_systems)) s->Shutdown();
     for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) UnloadScene(**it);
     _routines->StopAll();
@@ -455,13 +435,13 @@ void World::Frame(double unscaledDeltaSeconds) {
     else
         s.accumulator = 0;
 
-    FrameHooks::BeginFrame();
+    Input::BeginFrame();
     FlushStarts();
     FixedSteps();
     FlushStarts();
     RunList(kUpdate);
     _routines->AfterUpdate();
-    FrameHooks::AfterRoutines(static_cast<float>(s.deltaTime), static_cast<float>(real));
+    TweenManager::Update(static_cast<float>(s.deltaTime), static_cast<float>(real));
     for (IWorldSystem* sys : std::vector<IWorldSystem*>(_systems)) sys->Update();
     RunList(kLateUpdate);
     for (IWorldSystem* sys : std::vector<IWorldSystem*>(_systems)) sys->Cameras();

@@ -1,0 +1,34 @@
+#pragma once
+// How the executable was asked to run: filled from the command line, read by the frame loop
+// and by main.
+#include <cstdint>
+#include <filesystem>
+
+namespace eng {
+
+// Process exit codes shared by the command line and the frame loop.
+enum class ExitCode : int {
+    Ok = 0,
+    Failure = 1, // the run could not do what was asked (no window, screenshot not written, ...)
+    Usage = 2,   // the command line was wrong; nothing ran
+};
+
+// Options of the play command (and the defaults every subcommand starts from).
+struct AppOptions {
+    // Seed of the single random source when --seed is not given, so that runs reproduce.
+    static constexpr std::uint32_t defaultSeed = 0x5EED;
+    // Frames run before --screenshot captures when --frames is not given.
+    static constexpr int screenshotDefaultFrames = 3;
+
+    // No window, GPU or sound device; a fixed clock of 1/60 s per frame.
+    bool headless = false;
+    // Stop after this many frames; 0 runs until the player (or the game) quits.
+    int frames = 0;
+    // Write the last frame here as a PNG; empty for none.
+    std::filesystem::path screenshotPath;
+    // Folder of the player's preference store; empty for the platform's per-user folder.
+    std::filesystem::path dataDir;
+    std::uint32_t seed = defaultSeed;
+};
+
+} // namespace eng

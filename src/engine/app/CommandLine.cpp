@@ -1,0 +1,192 @@
+#include "engine/app/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <optional>
+
+namespace eng {
+namespace {
+
+constexpr std::string_view kSeeHelp = "; see --help";
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::optional<int> ParsePositiveInt(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 1) return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint32_t> ParseSeed(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    // from_chars would accept a second sign or prefix after ours; digits only from here.
+    if (text.empty() || text[0] == '+' || text[0] == '-') return std::nullopt;
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+// Global options; a kind tells how the value is read.
+enum class OptionKind { Flag, Frames, Path, Seed };
+struct OptionSpec {
+    std::string_view name;
+    OptionKind kind;
+};
+constexpr OptionSpec kOptions[] = {
+    {"--headless", OptionKind::Flag}, {"--help", OptionKind::Flag},       {"-h", OptionKind::Flag},
+    {"--frames", OptionKind::Frames}, {"--screenshot", OptionKind::Path}, {"--data-dir", OptionKind::Path},
+    {"--seed", OptionKind::Seed},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : kOptions)
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
+
+CommandLineResult Fail(std::string message) {
+    CommandLineResult result;
+    result.action = CommandLineResult::Action::Error;
+    result.error = std::move(message);
+    return result;
+}
+
+} // namespace
+
+int CommandLineResult::ExitCodeValue() const {
+    return static_cast<int>(action == Action::Error ? ExitCode::Usage : ExitCode::Ok);
+}
+
+CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
+                                     const std::vector<SubcommandInfo>& subcommands) {
+    CommandLineResult result;
+    bool framesGiven = false;
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+
+        if (arg.size() < 2 || arg[0] != '-') {
+            for (const SubcommandInfo& sub : subcommands) {
+                if (sub.name != arg) continue;
+                result.subcommand = sub.name;
+                result.subcommandArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+                break;
+            }
+            if (result.subcommand.empty()) {
+                return Fail("unknown command " + Quoted(arg) + std::string(kSeeHelp));
+            }
+            break;
+        }
+
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (size_t eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        const OptionSpec* spec = FindOption(name);
+        if (!spec) return Fail("unknown option " + Quoted(name) + std::string(kSeeHelp));
+
+        if (spec->kind == OptionKind::Flag) {
+            if (inlineValue)
+                return Fail("option " + Quoted(name) + " takes no value" + std::string(kSeeHelp));
+            if (name == "--headless") {
+                result.options.headless = true;
+                continue;
+            }
+            CommandLineResult help;
+            help.action = CommandLineResult::Action::Help;
+            return help;
+        }
+
+        std::string_view value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size() && !std::string_view(args[i + 1]).starts_with("--")) {
+            value = args[++i];
+        } else {
+            return Fail("option " + Quoted(name) + " needs a value" + std::string(kSeeHelp));
+        }
+
+        switch (spec->kind) {
+            case OptionKind::Frames: {
+                std::optional<int> frames = ParsePositiveInt(value);
+                if (!frames) {
+                    return Fail("option --frames expects a positive whole number, got " + Quoted(value));
+                }
+                result.options.frames = *frames;
+                framesGiven = true;
+                break;
+            }
+            case OptionKind::Seed: {
+                std::optional<std::uint32_t> seed = ParseSeed(value);
+                if (!seed) {
+                    return Fail("option --seed expects a whole number from 0 to " +
+                                std::to_string(std::numeric_limits<std::uint32_t>::max()) +
+                                " (decimal or 0x hex), got " + Quoted(value));
+                }
+                result.options.seed = *seed;
+                break;
+            }
+            case OptionKind::Path:
+                if (value.empty()) return Fail("option " + Quoted(name) + " needs a non-empty path");
+                (name == "--screenshot" ? result.options.screenshotPath : result.options.dataDir) = value;
+                break;
+            case OptionKind::Flag:
+                break;
+        }
+    }
+
+    if (!result.options.screenshotPath.empty()) {
+        if (result.options.headless) {
+            return Fail("--screenshot needs a window, and --headless runs without one (there is no "
+                        "software renderer); drop --headless and run under a display or xvfb-run");
+        }
+        if (!framesGiven) result.options.frames = AppOptions::screenshotDefaultFrames;
+    }
+    return result;
+}
+
+std::vector<std::string> CommandLine::FromMain(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return args;
+}
+
+std::string CommandLine::Usage(std::string_view program, const std::vector<SubcommandInfo>& subcommands) {
+    std::string text;
+    text += "Battle Sandbox: drop blue and red fighters into their spawn zones and watch them fight.\n\n";
+    text += "Usage: " + std::string(program) + " [options]";
+    if (!subcommands.empty()) text += " [command [arguments...]]";
+    text += "\n\nOptions:\n";
+    text += "  --headless         run without a window, GPU or sound; the clock advances 1/60 s\n"
+            "                     per frame and frames run as fast as they can\n"
+            "  --frames N         stop after N frames (N >= 1); default: run until quit\n"
+            "  --screenshot PATH  save the last frame as a PNG and exit; stops after --frames N,\n"
+            "                     or after 3 frames when --frames is not given; needs a window\n"
+            "  --data-dir DIR     keep the player's saved data in DIR (created if missing);\n"
+            "                     default: the platform's per-user data folder\n"
+            "  --seed N           seed of the random source, decimal or 0x hex (default 0x5EED)\n"
+            "  -h, --help         print this text and exit\n";
+    if (!subcommands.empty()) {
+        text += "\nCommands (everything after the command goes to it):\n";
+        for (const SubcommandInfo& sub : subcommands) {
+            std::string line = "  " + sub.name;
+            line.resize(std::max<size_t>(line.size() + 2, 21), ' ');
+            text += line + sub.summary + "\n";
+        }
+    }
+    text += "\nExit status: 0 on success, 1 when the run failed, 2 for a wrong command line.\n";
+    return text;
+}
+
+} // namespace eng

@@ -1,0 +1,115 @@
+#include "engine/app/InputPump.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+
+#include "engine/input/Input.h"
+
+namespace eng {
+namespace {
+
+// Touches from different touch devices must not share an identity.
+std::int64_t FingerKey(const SDL_TouchFingerEvent& finger) {
+    return static_cast<std::int64_t>(finger.touchId) * 1000003 + static_cast<std::int64_t>(finger.fingerId);
+}
+
+std::optional<int> MouseButtonIndex(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return Input::kPrimaryButton;
+        case SDL_BUTTON_RIGHT:
+            return Input::kSecondaryButton;
+        case SDL_BUTTON_MIDDLE:
+            return Input::kMiddleButton;
+        default:
+            return std::nullopt;
+    }
+}
+
+} // namespace
+
+glm::vec2 WindowPointToScreen(glm::vec2 point, const ViewMetrics& view) {
+    glm::vec2 scale = glm::vec2(view.drawableSize) / glm::vec2(glm::max(view.windowSize, glm::ivec2(1)));
+    return {point.x * scale.x, static_cast<float>(view.drawableSize.y) - point.y * scale.y};
+}
+
+glm::vec2 NormalizedPointToScreen(glm::vec2 point, const ViewMetrics& view) {
+    return {point.x * static_cast<float>(view.drawableSize.x),
+            (1.0f - point.y) * static_cast<float>(view.drawableSize.y)};
+}
+
+int FingerIdMap::Press(std::int64_t platformId) {
+    if (std::optional<int> existing = Find(platformId)) return *existing;
+    int id = 0;
+    while (std::any_of(_down.begin(), _down.end(), [id](const Entry& e) { return e.id == id; })) ++id;
+    _down.push_back({platformId, id});
+    return id;
+}
+
+std::optional<int> FingerIdMap::Find(std::int64_t platformId) const {
+    for (const Entry& e : _down)
+        if (e.platformId == platformId) return e.id;
+    return std::nullopt;
+}
+
+std::optional<int> FingerIdMap::Release(std::int64_t platformId) {
+    for (auto it = _down.begin(); it != _down.end(); ++it) {
+        if (it->platformId != platformId) continue;
+        int id = it->id;
+        _down.erase(it);
+        return id;
+    }
+    return std::nullopt;
+}
+
+std::vector<int> FingerIdMap::ReleaseAll() {
+    std::vector<int> ids;
+    for (const Entry& e : _down) ids.push_back(e.id);
+    _down.clear();
+    return ids;
+}
+
+bool InputPump::Handle(const SDL_Event& event, const ViewMetrics& view) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            Input::InjectMouseMove(WindowPointToScreen({event.motion.x, event.motion.y}, view));
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            Input::InjectMouseMove(WindowPointToScreen({event.button.x, event.button.y}, view));
+            if (std::optional<int> button = MouseButtonIndex(event.button.button)) {
+                Input::InjectMouseButton(*button, event.type == SDL_MOUSEBUTTONDOWN);
+            }
+            return true;
+        }
+        case SDL_FINGERDOWN: {
+            int id = _fingers.Press(FingerKey(event.tfinger));
+            Input::InjectTouchDown(id, NormalizedPointToScreen({event.tfinger.x, event.tfinger.y}, view));
+            return true;
+        }
+        case SDL_FINGERMOTION: {
+            if (std::optional<int> id = _fingers.Find(FingerKey(event.tfinger))) {
+                Input::InjectTouchMove(*id,
+                                       NormalizedPointToScreen({event.tfinger.x, event.tfinger.y}, view));
+            }
+            return true;
+        }
+        case SDL_FINGERUP: {
+            if (std::optional<int> id = _fingers.Release(FingerKey(event.tfinger))) {
+                Input::InjectTouchUp(*id, NormalizedPointToScreen({event.tfinger.x, event.tfinger.y}, view));
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void InputPump::CancelTouches() {
+    for (int id : _fingers.ReleaseAll()) Input::InjectTouchCancel(id);
+}
+
+} // namespace eng

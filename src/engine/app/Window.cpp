@@ -1,0 +1,144 @@
+#include "engine/app/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/platform/GlApi.h"
+
+namespace eng {
+namespace {
+
+void RequestContextAttributes() {
+#if defined(__ANDROID__)
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+glm::ivec2 AvailableArea() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+        return {bounds.w, bounds.h};
+    if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) return {bounds.w, bounds.h};
+    return {Window::designWidth, Window::designHeight};
+}
+
+// SDL's video subsystem and the GL library are loaded once and kept until the process
+// ends: unloading them with the window closes the display connection and the GL driver,
+// which every later window (tests open several) would load again, and after which the
+// leak checker cannot name the driver's own allocations.
+bool StartVideo(std::string& error) {
+    static bool started = false;
+    if (started) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    // Before loading: under EGL the profile decides whether the GL or the GLES library loads.
+    RequestContextAttributes();
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("cannot load the OpenGL library: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+const char* GlString(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "?";
+}
+
+} // namespace
+
+Window::~Window() { Close(); }
+
+bool Window::Open(std::string& error) {
+    BS_ASSERT(!IsOpen());
+    if (IsOpen()) return true;
+
+    if (!StartVideo(error)) return false;
+
+    glm::ivec2 size = FitToDisplay({designWidth, designHeight}, AvailableArea());
+    _window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+
+    Log::Info(std::string("video driver ") + SDL_GetCurrentVideoDriver() + ", " + GlString(GL_RENDERER) +
+              ", " + GlString(GL_VERSION));
+    return true;
+}
+
+void Window::Close() {
+    if (_context) {
+        SDL_GL_MakeCurrent(_window, nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+        _context = nullptr;
+    }
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+}
+
+void Window::Swap() {
+    if (_window) SDL_GL_SwapWindow(_window);
+}
+
+void Window::SetVsync(bool on) {
+    if (!_window) return;
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && !_vsyncWarned) {
+        // Xvfb's software GL has no swap control; the frame-rate cap paces frames instead.
+        _vsyncWarned = true;
+        Log::Info(std::string("vsync setting not available: ") + SDL_GetError());
+    }
+}
+
+glm::ivec2 Window::Size() const {
+    glm::ivec2 size{0, 0};
+    if (_window) SDL_GetWindowSize(_window, &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    glm::ivec2 size{0, 0};
+    if (_window) SDL_GL_GetDrawableSize(_window, &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 Window::FitToDisplay(glm::ivec2 design, glm::ivec2 available) {
+    if (design.x <= 0 || design.y <= 0) return {1, 1};
+    double scale = std::min({1.0, 0.9 * available.x / design.x, 0.9 * available.y / design.y});
+    scale = std::max(scale, 0.0);
+    return {std::max(1, static_cast<int>(std::lround(design.x * scale))),
+            std::max(1, static_cast<int>(std::lround(design.y * scale)))};
+}
+
+} // namespace eng

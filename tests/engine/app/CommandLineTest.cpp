@@ -1,0 +1,144 @@
+#include "engine/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace eng {
+namespace {
+
+using Action = CommandLineResult::Action;
+
+struct ValidCase {
+    std::vector<std::string> args;
+    bool headless;
+    int frames;
+    std::string screenshot;
+    std::string dataDir;
+    std::uint32_t seed;
+};
+
+TEST(CommandLineTest, ValidArgumentsFillTheOptions) {
+    const std::uint32_t seed0 = AppOptions::defaultSeed;
+    const std::vector<ValidCase> cases = {
+        {{}, false, 0, "", "", seed0},
+        {{"--headless"}, true, 0, "", "", seed0},
+        {{"--headless", "--frames", "100"}, true, 100, "", "", seed0},
+        {{"--frames=7"}, false, 7, "", "", seed0},
+        {{"--frames", "2147483647"}, false, 2147483647, "", "", seed0},
+        // A screenshot without --frames is taken after the default number of frames.
+        {{"--screenshot", "/tmp/a.png"}, false, AppOptions::screenshotDefaultFrames, "/tmp/a.png", "", seed0},
+        {{"--screenshot", "a.png", "--frames", "30"}, false, 30, "a.png", "", seed0},
+        {{"--frames", "30", "--screenshot=a.png"}, false, 30, "a.png", "", seed0},
+        {{"--data-dir", "/tmp/bs data"}, false, 0, "", "/tmp/bs data", seed0},
+        {{"--seed", "0"}, false, 0, "", "", 0u},
+        {{"--seed", "4294967295"}, false, 0, "", "", 4294967295u},
+        {{"--seed", "0xDEADBEEF"}, false, 0, "", "", 0xDEADBEEFu},
+        {{"--seed=0X10"}, false, 0, "", "", 16u},
+        // The last of a repeated option wins.
+        {{"--frames", "5", "--frames", "9"}, false, 9, "", "", seed0},
+    };
+    for (const ValidCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        CommandLineResult r = CommandLine::Parse(c.args);
+        ASSERT_EQ(r.action, Action::Run) << r.error;
+        EXPECT_EQ(r.ExitCodeValue(), 0);
+        EXPECT_EQ(r.options.headless, c.headless);
+        EXPECT_EQ(r.options.frames, c.frames);
+        EXPECT_EQ(r.options.screenshotPath.string(), c.screenshot);
+        EXPECT_EQ(r.options.dataDir.string(), c.dataDir);
+        EXPECT_EQ(r.options.seed, c.seed);
+        EXPECT_TRUE(r.subcommand.empty());
+    }
+}
+
+struct ErrorCase {
+    std::vector<std::string> args;
+    std::string expectedInMessage;
+};
+
+TEST(CommandLineTest, MistakesAreUsageErrorsNamingTheArgument) {
+    const std::vector<ErrorCase> cases = {
+        {{"--x"}, "unknown option '--x'; see --help"},
+        {{"--headless", "-q"}, "unknown option '-q'"},
+        {{"--x=3"}, "unknown option '--x'"},
+        {{"fight"}, "unknown command 'fight'"},
+        {{"--frames"}, "option '--frames' needs a value"},
+        {{"--frames", "--headless"}, "option '--frames' needs a value"},
+        {{"--frames", "abc"}, "got 'abc'"},
+        {{"--frames", "-1"}, "got '-1'"},
+        {{"--frames", "0"}, "got '0'"},
+        {{"--frames", "3.5"}, "got '3.5'"},
+        {{"--frames", "12x"}, "got '12x'"},
+        {{"--frames", "99999999999"}, "got '99999999999'"},
+        {{"--frames="}, "got ''"},
+        {{"--seed", "-1"}, "got '-1'"},
+        {{"--seed", "4294967296"}, "got '4294967296'"},
+        {{"--seed", "0x"}, "got '0x'"},
+        {{"--seed", "0x-5"}, "got '0x-5'"},
+        {{"--seed", "+5"}, "got '+5'"},
+        {{"--screenshot"}, "option '--screenshot' needs a value"},
+        {{"--screenshot="}, "option '--screenshot' needs a non-empty path"},
+        {{"--data-dir"}, "option '--data-dir' needs a value"},
+        {{"--headless=1"}, "option '--headless' takes no value"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
+        {{"--screenshot", "a.png", "--headless"}, "--screenshot needs a window"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        CommandLineResult r = CommandLine::Parse(c.args);
+        ASSERT_EQ(r.action, Action::Error);
+        EXPECT_EQ(r.ExitCodeValue(), 2);
+        EXPECT_NE(r.error.find(c.expectedInMessage), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "the message is one line";
+    }
+}
+
+TEST(CommandLineTest, HelpWinsOverLaterArgumentsButNotEarlierMistakes) {
+    EXPECT_EQ(CommandLine::Parse({"--help"}).action, Action::Help);
+    EXPECT_EQ(CommandLine::Parse({"-h"}).action, Action::Help);
+    EXPECT_EQ(CommandLine::Parse({"--headless", "--help", "--bogus"}).action, Action::Help);
+    EXPECT_EQ(CommandLine::Parse({"--help"}).ExitCodeValue(), 0);
+    EXPECT_EQ(CommandLine::Parse({"--bogus", "--help"}).action, Action::Error);
+}
+
+TEST(CommandLineTest, FirstPositionalWordSelectsASubcommandThatGetsTheRest) {
+    const std::vector<SubcommandInfo> subs = {{"sim", "run battles headless"},
+                                              {"config", "check the config"}};
+
+    CommandLineResult r = CommandLine::Parse({"--seed", "9", "sim", "--units", "10", "--help", "x"}, subs);
+    ASSERT_EQ(r.action, Action::Run) << r.error;
+    EXPECT_EQ(r.subcommand, "sim");
+    EXPECT_EQ(r.subcommandArgs, (std::vector<std::string>{"--units", "10", "--help", "x"}));
+    EXPECT_EQ(r.options.seed, 9u);
+
+    r = CommandLine::Parse({"config"}, subs);
+    EXPECT_EQ(r.subcommand, "config");
+    EXPECT_TRUE(r.subcommandArgs.empty());
+
+    r = CommandLine::Parse({"simulate"}, subs);
+    EXPECT_EQ(r.action, Action::Error);
+    EXPECT_NE(r.error.find("unknown command 'simulate'"), std::string::npos);
+}
+
+TEST(CommandLineTest, UsageListsEveryOptionAndSubcommand) {
+    const std::string usage = CommandLine::Usage("battle-sandbox", {{"sim", "run battles headless"}});
+    for (const char* word :
+         {"battle-sandbox", "--headless", "--frames N", "--screenshot PATH", "--data-dir DIR", "--seed N",
+          "--help", "0x5EED", "sim", "run battles headless"}) {
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(usage.back(), '\n');
+}
+
+TEST(CommandLineTest, FromMainDropsTheProgramName) {
+    char program[] = "battle-sandbox";
+    char first[] = "--frames";
+    char second[] = "3";
+    char* argv[] = {program, first, second, nullptr};
+    EXPECT_EQ(CommandLine::FromMain(3, argv), (std::vector<std::string>{"--frames", "3"}));
+}
+
+} // namespace
+} // namespace eng
