@@ -1,11 +1,12 @@
 // Cost of one frame of the engine loop: an empty world (the reference), 10,000 idle
 // components, 10,000 components with an empty Update, and 10,000 running tweens.
 // Run: battle-bench --benchmark_filter=Frame --benchmark_repetitions=20
-// Each repetition reports the mean frame time over its iterations; the aggregate rows
-// give the median and the 99th percentile of those.
+// Each run reports the mean frame time and, as counters, the median and 99th percentile of
+// single frames; the aggregate rows give the median and p99 over repetitions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -27,9 +28,19 @@ double P99(const std::vector<double>& v) {
     return s[std::min(s.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(s.size())))];
 }
 
+// Runs frames and also reports the median and the 99th percentile of single frames (µs).
 void RunFrames(benchmark::State& state, World& world) {
     for (int i = 0; i < 10; ++i) world.Frame(1.0 / 60); // warm-up: starts flushed, lists settled
-    for (auto _ : state) world.Frame(1.0 / 60);
+    std::vector<double> frames;
+    frames.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        world.Frame(1.0 / 60);
+        frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["frame_p50_us"] = frames[frames.size() / 2];
+    state.counters["frame_p99_us"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
 }
 
 void BM_FrameEmptyWorld(benchmark::State& state) {
