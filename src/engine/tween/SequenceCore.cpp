@@ -56,6 +56,7 @@ bool SequenceCore::Insert(double atTime, TweenCore& tween, bool prepend) {
         tween.speedBased = false;
     }
     atTime = std::max(atTime, 0.0);
+    tween.paused = false; // from now on it plays whenever its sequence does
     tween.parent = this;
     TweenRegistry::Get().Detach(tween);
     Item item;

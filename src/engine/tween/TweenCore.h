@@ -19,23 +19,7 @@ class TweenCore {
 public:
     virtual ~TweenCore() = default;
 
-    // Options.
-    TweenId id;
-    const void* target = nullptr;
-    SequenceCore* parent = nullptr;
-    Easing easing;
-    double delay = 0.0;
-    double duration = 0.0;
-    int loops = 1;
-    LoopType loopType = LoopType::Restart;
-    bool relative = false;
-    bool speedBased = false;
-    bool unscaled = false;
-    bool isFrom = false;
-    TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
-    std::function<bool()> isAlive;
-
-    // State.
+    // Hot state first: one update of a running tween touches only the first few cache lines.
     bool dead = false;
     bool paused = false;
     bool started = false;    // start values captured
@@ -43,9 +27,26 @@ public:
     bool complete = false;
     bool loopEntered = false; // the current loop has played at least one segment
     bool seqEntered = false;  // a parent sequence has moved this tween at least once
-    double delayElapsed = 0.0;
+    bool unscaled = false;
+    LoopType loopType = LoopType::Restart;
+    int loops = 1;
     int loopIndex = 0;
     double loopTime = 0.0;
+    double duration = 0.0;
+    double delay = 0.0;
+    double delayElapsed = 0.0;
+    Easing easing;
+    std::function<bool()> isAlive;
+    TweenCallback onUpdate;
+
+    // Identity and the rest of the options.
+    TweenId id;
+    const void* target = nullptr;
+    SequenceCore* parent = nullptr;
+    bool relative = false;
+    bool speedBased = false;
+    bool isFrom = false;
+    TweenCallback onStart, onStepComplete, onComplete, onKill;
 
     bool IsEndless() const { return loops < 0; }
     // All loops; one loop for an endless tween.
