@@ -1,0 +1,92 @@
+#include "engine/anim/RagdollMixer.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng {
+
+void RagdollMixer::Start() {
+    _previous.resize(links.size());
+    SnapBodiesToBones();
+}
+
+void RagdollMixer::SnapBodiesToBones() {
+    _previous.resize(links.size());
+    for (size_t i = 0; i < links.size(); ++i) {
+        Rigidbody* body = links[i].body.Get();
+        Transform* bone = links[i].bone.Get();
+        if (!body || !bone) continue;
+        body->SetPosition(bone->GetPosition());
+        body->SetRotation(bone->GetRotation());
+        _previous[i] = {bone->GetPosition(), bone->GetRotation()};
+    }
+}
+
+Transform* RagdollMixer::GetAnimatedBone(const Transform& ragdollBody) const {
+    for (const Link& l : links)
+        if (Rigidbody* b = l.body.Get(); b && &b->GetTransform() == &ragdollBody) return l.bone.Get();
+    return nullptr;
+}
+
+void RagdollMixer::BeginTransition(int state) {
+    if (state != 0 && state != 1) return;
+    if (state == _state) return;
+    _state = state;
+    _blend = 0;
+    for (size_t i = 0; i < links.size(); ++i) {
+        Rigidbody* body = links[i].body.Get();
+        Transform* bone = links[i].bone.Get();
+        if (!body) continue;
+        if (state == 1) {
+            body->isKinematic = false;
+            if (bone && i < _previous.size() && _previousDt > 0)
+                body->velocity = (bone->GetPosition() - _previous[i].position) / _previousDt;
+            body->WakeUp();
+        } else {
+            body->isKinematic = true;
+            body->velocity = glm::vec3(0.0f);
+            body->angularVelocity = glm::vec3(0.0f);
+        }
+    }
+}
+
+void RagdollMixer::FixedUpdate() {
+    if (_state != 0) return;
+    if (_previous.size() != links.size()) _previous.resize(links.size());
+    for (size_t i = 0; i < links.size(); ++i) {
+        Rigidbody* body = links[i].body.Get();
+        Transform* bone = links[i].bone.Get();
+        if (!body || !bone) continue;
+        const glm::vec3 p = bone->GetPosition();
+        const glm::quat r = bone->GetRotation();
+        body->MovePosition(p);
+        body->MoveRotation(r);
+        _previous[i] = {p, r};
+    }
+    _previousDt = Time::DeltaTime();
+}
+
+void RagdollMixer::LateUpdate() {
+    if (_state != 1) return;
+    if (blendTime > 0)
+        _blend = std::min(1.0f, _blend + Time::DeltaTime() / blendTime);
+    else
+        _blend = 1;
+    for (const Link& l : links) {
+        Rigidbody* body = l.body.Get();
+        Transform* bone = l.bone.Get();
+        if (!body || !bone) continue;
+        const Transform& t = body->GetTransform();
+        if (_blend >= 1) {
+            bone->SetPositionAndRotation(t.GetPosition(), t.GetRotation());
+        } else {
+            bone->SetPositionAndRotation(glm::mix(bone->GetPosition(), t.GetPosition(), _blend),
+                                         glm::slerp(bone->GetRotation(), t.GetRotation(), _blend));
+        }
+    }
+}
+
+} // namespace eng

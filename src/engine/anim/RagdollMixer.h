@@ -1,0 +1,58 @@
+#pragma once
+// Blends a unit between its animated skeleton and its physical ragdoll.
+//
+// Each link pairs a ragdoll body (a Rigidbody with colliders and a joint, outside the bone
+// hierarchy) with the animated bone it stands for. List parents before children.
+//   state 0 (animated): the bodies are kinematic and follow their bones at every physics
+//                       step, so weapons can strike them while the animation plays;
+//   state 1 (ragdoll):  the bodies are dynamic and jointed; after the animation has posed the
+//                       skeleton each frame, the bones take the bodies' world poses, blended
+//                       in over `blendTime` seconds of game time.
+// BeginTransition(1) hands the bodies the bones' current motion, so a falling unit keeps its
+// momentum. BeginTransition(0) makes the bodies kinematic again.
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class Rigidbody;
+class Transform;
+
+class RagdollMixer : public Behaviour {
+public:
+    struct Link {
+        Ref<Rigidbody> body;
+        Ref<Transform> bone;
+    };
+    std::vector<Link> links;
+    float blendTime = 0.2f;
+
+    int State() const { return _state; }
+    // Starts the transition to state 0 (animated) or 1 (ragdoll); other states are ignored.
+    void BeginTransition(int state);
+    // The animated bone a ragdoll body stands for, or null.
+    Transform* GetAnimatedBone(const Transform& ragdollBody) const;
+    // Places every body at its bone now (after building or teleporting a unit).
+    void SnapBodiesToBones();
+
+    void Start() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+private:
+    struct Sample {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+    };
+    int _state = 0;
+    float _blend = 1.0f; // 0..1 into the current state
+    std::vector<Sample> _previous; // bone poses at the last physics step (for hand-over velocity)
+    float _previousDt = 0;
+};
+
+} // namespace eng
