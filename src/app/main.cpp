@@ -3,19 +3,29 @@
 #include <string>
 #include <vector>
 
+#include "app/ConfigCommand.h"
+#include "app/SimCommand.h"
+#include "content/BootScenes.h"
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/AssetPath.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/Haptics.h"
+#include "game/ConfigManager.h"
 
 namespace {
 
 constexpr const char* kProgram = "battle-sandbox";
 
 // Subcommands run instead of play; the first word that is not an option selects one.
-const std::vector<eng::SubcommandInfo> kSubcommands = {};
+const std::vector<eng::SubcommandInfo> kSubcommands = {
+    {"config", ConfigCommand::Summary},
+    {"sim", "run headless battles and print the results (see sim --help)"},
+};
 
 } // namespace
 
@@ -32,6 +42,8 @@ int main(int argc, char** argv) {
         case eng::CommandLineResult::Action::Run:
             break;
     }
+    if (parsed.subcommand == "config") return ConfigCommand::Run(parsed.subcommandArgs);
+    if (parsed.subcommand == "sim") return RunSimCommand(parsed.subcommandArgs);
     const eng::AppOptions& options = parsed.options;
 
     // A named folder is checked now so a typo fails at once; the default one is only
@@ -46,6 +58,15 @@ int main(int argc, char** argv) {
 
     eng::Random::InitState(options.seed);
 
+    // Bad configuration stops start-up; the loader has logged each file, field and expectation.
+    if (!ConfigManager::LoadAssets(eng::AssetPath::ConfigDir()).Ok()) {
+        std::fprintf(stderr, "%s: the configuration has errors (see above)\n", kProgram);
+        return static_cast<int>(eng::ExitCode::Failure);
+    }
+
     eng::World world;
+    eng::AudioSystem audio(world, options.headless ? eng::AudioOutput::Loopback : eng::AudioOutput::Speakers);
+    eng::Haptics::Open(options.headless);
+    BootScenes::Boot();
     return eng::Application::Run(options);
 }

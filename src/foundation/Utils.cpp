@@ -2,6 +2,12 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiTweens.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -264,6 +270,10 @@ bool Utils::IsInsideBound(const glm::vec3& point, const eng::Transform& box, con
     return true;
 }
 
+bool Utils::IsInsideBound(const glm::vec3& point, const eng::BoxCollider& box) {
+    return IsInsideBound(point, box.GetTransform(), box.center, box.size);
+}
+
 void Utils::SetLayer(eng::Transform& trans, std::string_view layerName) {
     const int layer = eng::Layers::NameToLayer(layerName);
     if (layer < 0) {
@@ -280,4 +290,39 @@ void Utils::SetLayerRecursively(eng::Transform& trans, std::string_view layerNam
 
 void Utils::DestroyChildren(eng::Transform& parent) {
     for (int i = parent.ChildCount() - 1; i >= 0; --i) eng::Destroy(parent.GetChild(i)->GetGameObject());
+}
+
+bool Utils::HasElementAtMousePos() {
+    eng::EventSystem* events = eng::EventSystem::Current();
+    if (!events) return false;
+    eng::PointerEventData pointer(events);
+    pointer.position = eng::Input::MousePosition();
+    std::vector<eng::RaycastResult> hits;
+    events->RaycastAll(pointer, hits);
+    const int ignoreRaycast = eng::Layers::NameToLayer("Ignore Raycast");
+    std::erase_if(hits, [ignoreRaycast](const eng::RaycastResult& hit) {
+        const eng::GameObject* object = hit.gameObject.Get();
+        return !object || object->GetLayer() == ignoreRaycast;
+    });
+    return !hits.empty();
+}
+
+void Utils::SnapTo(eng::ScrollRect& scroller, eng::RectTransform& child, float duration, float delay,
+                   std::function<void()> onComplete) {
+    eng::RectTransform* content = scroller.content.Get();
+    if (!content) return;
+    const eng::Transform& view = scroller.GetTransform();
+    const glm::vec2 c(view.InverseTransformPoint(content->GetTransform().GetPosition()));
+    const glm::vec2 p(view.InverseTransformPoint(child.GetTransform().GetPosition()));
+    glm::vec2 target = c;
+    if (scroller.horizontal) target.x = c.x - p.x;
+    if (scroller.vertical) target.y = c.y - p.y;
+    if (duration > 0) {
+        eng::Tween tween = eng::DoAnchorPos(*content, target, duration).SetDelay(delay);
+        if (onComplete) tween.OnComplete(std::move(onComplete));
+        return;
+    }
+    content->anchoredPosition = target;
+    content->SyncTransform();
+    if (onComplete) onComplete();
 }

@@ -15,6 +15,9 @@
 #include <string_view>
 
 namespace eng {
+class BoxCollider;
+class RectTransform;
+class ScrollRect;
 class Transform;
 }
 
@@ -74,12 +77,27 @@ public:
     // a face is outside.
     static bool IsInsideBound(const glm::vec3& point, const eng::Transform& box, const glm::vec3& center,
                               const glm::vec3& size);
+    // The same for the volume of a box collider (its centre and size on its object).
+    static bool IsInsideBound(const glm::vec3& point, const eng::BoxCollider& box);
     // Puts `trans`'s object and, depth first, every descendant on the layer named `layerName`.
     static void SetLayerRecursively(eng::Transform& trans, std::string_view layerName);
     // The same for `trans`'s object alone. An unknown name is logged and changes nothing.
     static void SetLayer(eng::Transform& trans, std::string_view layerName);
     // Destroys (deferred, end of frame) every child of `parent`, last child first.
     static void DestroyChildren(eng::Transform& parent);
+
+    // Interface.
+    // Whether an interface element other than one on the "Ignore Raycast" layer lies under
+    // the mouse pointer (a ray cast of the current event system at Input::MousePosition());
+    // false without an event system.
+    static bool HasElementAtMousePos();
+    // Scrolls `scroller` so that `child`, an entry of its content, sits where the content's
+    // origin is: on each axis the view scrolls along, the content's anchored position becomes
+    // the content's position minus the child's, both in the scroll view's own space. With
+    // `duration` > 0 it tweens there (default easing) after `delay` seconds and then runs
+    // `onComplete`; otherwise it moves at once and runs `onComplete` (`delay` is ignored).
+    static void SnapTo(eng::ScrollRect& scroller, eng::RectTransform& child, float duration, float delay,
+                       std::function<void()> onComplete = {});
 
     // The last element, or nullptr when the list is empty.
     template <class List>

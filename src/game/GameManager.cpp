@@ -58,8 +58,8 @@ int GameManager::ReducedResolution(int pixels) {
 
 void GameManager::UpdateGraphicSetting() {
     if (_isFirstTimeSetRes) {
-        eng::Screen::SetResolution(ReducedResolution(eng::Screen::Width()), ReducedResolution(eng::Screen::Height()),
-                                   true);
+        eng::Screen::SetResolution(ReducedResolution(eng::Screen::Width()),
+                                   ReducedResolution(eng::Screen::Height()), true);
         _isFirstTimeSetRes = false;
     }
     eng::Application::SetTargetFrameRate(data.setting.highPerformance == 1 ? kHighPerformanceFrameRate
@@ -83,7 +83,8 @@ void GameManager::Awake() {
 
 void GameManager::OnEnable() {
     _hub = EventGlobalManager::Instance();
-    if (EventGlobalManager* hub = _hub.Get()) hub->OnUpdateSetting.AddListener(this, &GameManager::UpdateGraphicSetting);
+    if (EventGlobalManager* hub = _hub.Get())
+        hub->OnUpdateSetting.AddListener(this, &GameManager::UpdateGraphicSetting);
 }
 
 void GameManager::Start() {
@@ -93,7 +94,8 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (EventGlobalManager* hub = _hub.Get()) hub->OnUpdateSetting.RemoveListener(this, &GameManager::UpdateGraphicSetting);
+    if (EventGlobalManager* hub = _hub.Get())
+        hub->OnUpdateSetting.RemoveListener(this, &GameManager::UpdateGraphicSetting);
 }
 
 void GameManager::OnApplicationQuit() {

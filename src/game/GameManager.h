@@ -4,7 +4,7 @@
 // Creation (Awake): registers itself and survives scene loads, loads the player record (a
 // fresh one is saved at once), announces OnGameInited and starts a new online-gift wait.
 // First frame (Start): announces OnUpdateSetting, which applies the graphics and sound
-// settings, then loads the gameplay scene, which opens the first screen and starts the music.
+// settings, then loads the gameplay scene with its start-up action, which starts the music.
 // The record is saved (Logout) when the application quits (before the quit flag cuts off
 // Instance), loses focus or is paused; regaining focus or resuming saves nothing.
 //

@@ -90,7 +90,8 @@ TEST_F(GameManagerTest, TheFirstFrameLoadsTheGameplayScene) {
     CreateManager();
     rig.RunUntil([&] { return rig.gameplayBuilds > 0; });
     EXPECT_EQ(rig.gameplayBuilds, 1);
-    EXPECT_TRUE(LoadingManager::Instance()->HasSceneAction(SceneIndex::Gameplay)) << "the start-up action is stored";
+    EXPECT_TRUE(LoadingManager::Instance()->HasSceneAction(SceneIndex::Gameplay))
+        << "the start-up action is stored";
     EXPECT_TRUE(GameManager::Instance()) << "the manager survives the scene load";
 }
 
@@ -138,7 +139,8 @@ TEST_F(GameManagerTest, QuitSavesBeforeTheManagerGoesAway) {
     gametest::LogCapture log;
     rig.world.NotifyApplicationQuit();
     EXPECT_NE(rig.RecordOnDisk().find("\"money\":1234"), std::string::npos);
-    EXPECT_FALSE(gametest::LogCapture::Has(log.errors, {"not saved"})) << "the save still reached the manager";
+    EXPECT_FALSE(gametest::LogCapture::Has(log.errors, {"not saved"}))
+        << "the save still reached the manager";
     EXPECT_EQ(GameManager::Instance(), nullptr);
 }
 

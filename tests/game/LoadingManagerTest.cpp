@@ -38,7 +38,9 @@ protected:
         const size_t finishes = Count("finish");
         return rig.RunUntil([&] { return Count("finish") > finishes; }, 2000, seconds);
     }
-    size_t Count(const std::string& event) const { return static_cast<size_t>(std::count(events.begin(), events.end(), event)); }
+    size_t Count(const std::string& event) const {
+        return static_cast<size_t>(std::count(events.begin(), events.end(), event));
+    }
 
     ManagersRig rig;
     UILoading* view = nullptr;
@@ -76,14 +78,16 @@ TEST_F(LoadingManagerTest, TheBarStaysEmptyDuringTheLoadAndFillsInTheLastHalfSec
             if (view->progressBar.value > 0) filling += c.frameSeconds;
         }
         EXPECT_NEAR(barAtFinish, 1.0f, 0.05f) << "frame " << c.frameSeconds << " scale " << c.timeScale;
-        EXPECT_NEAR(filling, 0.5, c.frameSeconds + 1e-6) << "frame " << c.frameSeconds << " scale " << c.timeScale;
+        EXPECT_NEAR(filling, 0.5, c.frameSeconds + 1e-6)
+            << "frame " << c.frameSeconds << " scale " << c.timeScale;
         events.clear();
     }
 }
 
 TEST_F(LoadingManagerTest, TheStoredActionRunsAfterEveryLoadUntilReplaced) {
     std::vector<std::string> ran;
-    loader->LoadScene(SceneIndex::Gameplay, [&] { ran.push_back("start-up"); }, false);
+    loader->LoadScene(
+        SceneIndex::Gameplay, [&] { ran.push_back("start-up"); }, false);
     FinishLoad();
     EXPECT_EQ(ran, (std::vector<std::string>{"start-up"}));
 
@@ -91,7 +95,8 @@ TEST_F(LoadingManagerTest, TheStoredActionRunsAfterEveryLoadUntilReplaced) {
     FinishLoad();
     EXPECT_EQ(ran, (std::vector<std::string>{"start-up", "start-up"}));
 
-    loader->LoadScene(SceneIndex::Gameplay, [&] { ran.push_back("restart"); }, false); // a restart replaces it
+    loader->LoadScene(
+        SceneIndex::Gameplay, [&] { ran.push_back("restart"); }, false); // a restart replaces it
     FinishLoad();
     loader->LoadScene(SceneIndex::Gameplay, nullptr, false);
     FinishLoad();
@@ -106,17 +111,21 @@ TEST_F(LoadingManagerTest, TheStoredActionRunsAfterEveryLoadUntilReplaced) {
 
 TEST_F(LoadingManagerTest, AnActionRunsAfterTheFinishAnnouncementOnTheNewScene) {
     std::vector<std::string> order;
-    loader->LoadScene(SceneIndex::Splash, [&] {
-        order = events;
-        order.push_back(eng::SceneManager::GetActiveScene().GetName());
-    }, false);
+    loader->LoadScene(
+        SceneIndex::Splash,
+        [&] {
+            order = events;
+            order.push_back(eng::SceneManager::GetActiveScene().GetName());
+        },
+        false);
     FinishLoad();
     EXPECT_EQ(order, (std::vector<std::string>{"start", "finish", "Splash"}));
 }
 
 TEST_F(LoadingManagerTest, TwoLoadsAtOnceRunIndependently) {
     int actions = 0;
-    loader->LoadScene(SceneIndex::Gameplay, [&] { ++actions; }, false);
+    loader->LoadScene(
+        SceneIndex::Gameplay, [&] { ++actions; }, false);
     loader->LoadScene(SceneIndex::Gameplay, nullptr, false);
     rig.RunUntil([&] { return Count("finish") == 2; });
     EXPECT_EQ(Count("start"), 2u);

@@ -25,10 +25,10 @@ Devices& D() {
     return devices;
 }
 
-void Open(Devices& d) {
+void OpenDevices(Devices& d, bool headless) {
     if (d.opened) return;
     d.opened = true;
-    if (Application::IsHeadless()) return;
+    if (headless) return;
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Info(std::string("haptics: unavailable (") + SDL_GetError() + ")");
         return;
@@ -44,22 +44,32 @@ void Open(Devices& d) {
     }
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i))
-            if (SDL_GameController* controller = SDL_GameControllerOpen(i)) d.controllers.push_back(controller);
+            if (SDL_GameController* controller = SDL_GameControllerOpen(i))
+                d.controllers.push_back(controller);
 }
 
 } // namespace
 
 HapticPulse Haptics::PulseFor(HapticKind kind) {
     switch (kind) {
-        case HapticKind::Selection: return {0.25f, 10};
-        case HapticKind::Success: return {0.5f, 60};
-        case HapticKind::Warning: return {0.7f, 80};
-        case HapticKind::Failure: return {0.9f, 120};
-        case HapticKind::LightImpact: return {0.3f, 20};
-        case HapticKind::MediumImpact: return {0.55f, 30};
-        case HapticKind::HeavyImpact: return {0.85f, 45};
-        case HapticKind::RigidImpact: return {1.0f, 15};
-        case HapticKind::SoftImpact: return {0.4f, 40};
+        case HapticKind::Selection:
+            return {0.25f, 10};
+        case HapticKind::Success:
+            return {0.5f, 60};
+        case HapticKind::Warning:
+            return {0.7f, 80};
+        case HapticKind::Failure:
+            return {0.9f, 120};
+        case HapticKind::LightImpact:
+            return {0.3f, 20};
+        case HapticKind::MediumImpact:
+            return {0.55f, 30};
+        case HapticKind::HeavyImpact:
+            return {0.85f, 45};
+        case HapticKind::RigidImpact:
+            return {1.0f, 15};
+        case HapticKind::SoftImpact:
+            return {0.4f, 40};
     }
     return {};
 }
@@ -67,21 +77,25 @@ HapticPulse Haptics::PulseFor(HapticKind kind) {
 int Haptics::Play(HapticKind kind, bool allowControllers, int controllerId) {
     Devices& d = D();
     if (d.observer) d.observer(HapticRequest{kind, allowControllers, controllerId});
-    Open(d);
+    OpenDevices(d, Application::IsHeadless());
     const HapticPulse pulse = PulseFor(kind);
     int played = 0;
     for (SDL_Haptic* haptic : d.haptics)
-        if (SDL_HapticRumblePlay(haptic, pulse.strength, static_cast<Uint32>(pulse.milliseconds)) == 0) ++played;
+        if (SDL_HapticRumblePlay(haptic, pulse.strength, static_cast<Uint32>(pulse.milliseconds)) == 0)
+            ++played;
     if (allowControllers) {
         const auto strength = static_cast<Uint16>(std::clamp(pulse.strength, 0.0f, 1.0f) * 0xFFFF);
         for (size_t i = 0; i < d.controllers.size(); ++i) {
             if (controllerId >= 0 && static_cast<int>(i) != controllerId) continue;
-            if (SDL_GameControllerRumble(d.controllers[i], strength, strength, static_cast<Uint32>(pulse.milliseconds)) == 0)
+            if (SDL_GameControllerRumble(d.controllers[i], strength, strength,
+                                         static_cast<Uint32>(pulse.milliseconds)) == 0)
                 ++played;
         }
     }
     return played;
 }
+
+void Haptics::Open(bool headless) { OpenDevices(D(), headless); }
 
 int Haptics::DeviceCount() {
     const Devices& d = D();

@@ -3,7 +3,8 @@
 // devices) and game controllers' rumble. A machine without any, like most desktops or a
 // headless run, simply feels nothing; that is not an error.
 //
-// NOTE: main thread only. Devices are opened on the first request.
+// NOTE: main thread only. Devices are opened by Open, or else on the first request (which
+// may then take a moment).
 #include <functional>
 
 namespace eng {
@@ -44,7 +45,10 @@ public:
     // controller `controllerId` (-1 for every controller). Returns how many devices played.
     // Headless runs open no device.
     static int Play(HapticKind kind, bool allowControllers = true, int controllerId = -1);
-    // Devices found by the first request (0 before it).
+    // Finds and opens the devices now, so the first request does not stall a frame. Headless
+    // runs (or a call before any loop when `headless` is set) open none.
+    static void Open(bool headless = false);
+    // Devices found by Open or the first request (0 before).
     static int DeviceCount();
     // Hears every request, with or without a device (tests, the developer overlay); an
     // empty observer removes it.

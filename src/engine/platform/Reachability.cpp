@@ -8,6 +8,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <arpa/inet.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -15,7 +16,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <cerrno>
 #define BS_HAS_SOCKETS 1
 #endif
 
@@ -67,7 +67,8 @@ std::optional<NetworkReachability> InterfaceKind() {
     if (getifaddrs(&list) != 0) return std::nullopt;
     std::optional<NetworkReachability> kind;
     for (ifaddrs* i = list; i; i = i->ifa_next) {
-        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING))
+        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) ||
+            !(i->ifa_flags & IFF_RUNNING))
             continue;
         const int family = i->ifa_addr->sa_family;
         if (family != AF_INET && family != AF_INET6) continue;
@@ -130,7 +131,8 @@ void StartCheck(State& s) {
     if (s.worker.joinable()) s.worker.join(); // the previous check has finished
     Reachability::Probe probe = s.probe;
     s.worker = std::thread([&s, probe] {
-        const NetworkReachability answer = probe ? probe() : Reachability::ProbePlatform(Reachability::probeTimeout);
+        const NetworkReachability answer =
+            probe ? probe() : Reachability::ProbePlatform(Reachability::probeTimeout);
         {
             std::lock_guard<std::mutex> lock(s.mutex);
             s.answer = static_cast<int>(answer);

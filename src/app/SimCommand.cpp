@@ -1,0 +1,169 @@
+#include "app/SimCommand.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/BattleSimulator.h"
+#include "engine/core/Log.h"
+#include "game/ConfigManager.h"
+
+namespace {
+const char* kUsage =
+    "usage: battle-sandbox sim --blue TYPE=N[,TYPE=N...] --red TYPE=N[,...] [--seed N] [--json]\n"
+    "                          [--max-seconds S] [--random-layout] [--runs K --jobs J]\n"
+    "Places the units through the real placement rules, runs the battle headless and prints the\n"
+    "result (BlueWin, RedWin, Draw or Timeout), game seconds, survivors, deaths and hits per type.\n"
+    "With --runs K, K battles with seeds N, N+1, ... run in J processes and win rates are printed.\n";
+
+// 95% Wilson score interval for k successes in n trials.
+void Wilson(int k, int n, double& lo, double& hi) {
+    if (n == 0) {
+        lo = 0;
+        hi = 1;
+        return;
+    }
+    const double z = 1.959964, p = static_cast<double>(k) / n;
+    const double d = 1 + z * z / n;
+    const double c = (p + z * z / (2 * n)) / d;
+    const double h = z * std::sqrt(p * (1 - p) / n + z * z / (4.0 * n * n)) / d;
+    lo = std::max(0.0, c - h);
+    hi = std::min(1.0, c + h);
+}
+
+int RunMany(const SimOptions& options, const UnitConfigGroup& types) {
+    const int jobs = std::min(options.jobs, options.runs);
+    std::vector<std::pair<pid_t, int>> workers; // pid, read end
+    for (int w = 0; w < jobs; ++w) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            std::perror("pipe");
+            return 1;
+        }
+        const pid_t pid = fork();
+        if (pid < 0) {
+            std::perror("fork");
+            return 1;
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            eng::Log::SetSink([](eng::LogLevel, std::string_view) {}); // workers stay quiet
+            for (int r = w; r < options.runs; r += jobs) {
+                const SimReport report = RunBattle(options, types, options.seed + static_cast<uint32_t>(r));
+                const std::string line = report.ToJson() + "\n";
+                if (write(fds[1], line.data(), line.size()) < 0) _exit(1);
+            }
+            close(fds[1]);
+            _exit(0);
+        }
+        close(fds[1]);
+        workers.emplace_back(pid, fds[0]);
+    }
+    std::map<std::string, int> outcomes;
+    int finished = 0;
+    const bool tty = isatty(STDERR_FILENO);
+    std::vector<std::string> buffers(workers.size());
+    std::vector<bool> open(workers.size(), true);
+    while (std::count(open.begin(), open.end(), true) > 0) {
+        fd_set set;
+        FD_ZERO(&set);
+        int maxFd = 0;
+        for (size_t i = 0; i < workers.size(); ++i)
+            if (open[i]) {
+                FD_SET(workers[i].second, &set);
+                maxFd = std::max(maxFd, workers[i].second);
+            }
+        if (select(maxFd + 1, &set, nullptr, nullptr, nullptr) < 0) break;
+        for (size_t i = 0; i < workers.size(); ++i) {
+            if (!open[i] || !FD_ISSET(workers[i].second, &set)) continue;
+            char chunk[4096];
+            const ssize_t n = read(workers[i].second, chunk, sizeof chunk);
+            if (n <= 0) {
+                open[i] = false;
+                close(workers[i].second);
+                continue;
+            }
+            buffers[i].append(chunk, static_cast<size_t>(n));
+            size_t nl;
+            while ((nl = buffers[i].find('\n')) != std::string::npos) {
+                const auto j = nlohmann::json::parse(buffers[i].substr(0, nl), nullptr, false);
+                buffers[i].erase(0, nl + 1);
+                if (j.is_object() && j.contains("result")) ++outcomes[j["result"].get<std::string>()];
+                ++finished;
+                if (tty) {
+                    const int width = 30, filled = width * finished / options.runs;
+                    std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
+                                 std::string(width - filled, '.').c_str(), finished, options.runs);
+                }
+            }
+        }
+    }
+    if (tty) std::fprintf(stderr, "\n");
+    int failed = 0;
+    for (auto& [pid, fd] : workers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+    }
+    nlohmann::ordered_json summary;
+    summary["runs"] = finished;
+    for (const char* r : {"BlueWin", "RedWin", "Draw", "Timeout"}) {
+        double lo, hi;
+        const int k = outcomes[r];
+        Wilson(k, finished, lo, hi);
+        summary["rates"][r] = {{"count", k}, {"rate", finished ? static_cast<double>(k) / finished : 0.0},
+                               {"ci95", {lo, hi}}};
+    }
+    if (options.json) {
+        std::cout << summary.dump() << "\n";
+    } else {
+        std::printf("%d battles\n", finished);
+        for (const char* r : {"BlueWin", "RedWin", "Draw", "Timeout"}) {
+            double lo, hi;
+            Wilson(outcomes[r], finished, lo, hi);
+            std::printf("  %-8s %5.1f%%  (95%% CI %.1f%%..%.1f%%)\n", r,
+                        finished ? 100.0 * outcomes[r] / finished : 0.0, 100 * lo, 100 * hi);
+        }
+    }
+    if (failed) {
+        std::fprintf(stderr, "sim: %d worker process(es) failed\n", failed);
+        return 1;
+    }
+    return finished == options.runs ? 0 : 1;
+}
+} // namespace
+
+int RunSimCommand(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    std::string error;
+    std::optional<SimOptions> options = ParseSimOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "sim: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    const ConfigIssues issues = ConfigManager::LoadAssets();
+    if (!issues.Ok()) {
+        std::fprintf(stderr, "sim: the configuration cannot be used:\n%s", issues.Report().c_str());
+        return 1;
+    }
+    const UnitConfigGroup& types = ConfigManager::Assets()->gameCfg.unitConfigGroup;
+    if (!ValidateSimOptions(*options, types, error)) {
+        std::fprintf(stderr, "sim: %s\n", error.c_str());
+        return 2;
+    }
+    PrepareSimulation();
+    if (options->runs > 1) return RunMany(*options, types);
+    const SimReport report = RunBattle(*options, types, options->seed);
+    std::cout << (options->json ? report.ToJson() + "\n" : report.ToText());
+    return 0;
+}

@@ -1,0 +1,288 @@
+#include "battle/BattleSimulator.h"
+
+#include <chrono>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/HitController.h"
+#include "battle/TimeManager.h"
+#include "battle/Unit.h"
+#include "battle/UnitController.h"
+#include "content/Battlefield.h"
+#include "content/PhysicsLayers.h"
+#include "content/SynthSounds.h"
+#include "content/UnitTemplates.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/UnitConfig.h"
+
+int SimTeam::Total() const {
+    int n = 0;
+    for (const auto& [id, count] : units) n += count;
+    return n;
+}
+
+std::optional<SimTeam> ParseSimTeam(const std::string& text, std::string& error) {
+    SimTeam team;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const size_t eq = item.find('=');
+        if (item.empty() || eq == std::string::npos || eq == 0) {
+            error = "expected type=count, got '" + item + "'";
+            return std::nullopt;
+        }
+        const std::string id = item.substr(0, eq), countText = item.substr(eq + 1);
+        size_t used = 0;
+        long count = -1;
+        try {
+            count = std::stol(countText, &used);
+        } catch (...) {
+            used = 0;
+        }
+        if (used != countText.size() || countText.empty()) {
+            error = "count of '" + id + "' is not a whole number: '" + countText + "'";
+            return std::nullopt;
+        }
+        if (count < 0) {
+            error = "count of '" + id + "' is negative: " + countText;
+            return std::nullopt;
+        }
+        team.units.emplace_back(id, static_cast<int>(count));
+    }
+    return team;
+}
+
+std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& error) {
+    SimOptions o;
+    bool haveBlue = false, haveRed = false;
+    auto value = [&](size_t& i, const std::string& name) -> std::optional<std::string> {
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        return args[++i];
+    };
+    auto number = [&](const std::string& name, const std::string& text, long lo, long hi) -> std::optional<long> {
+        size_t used = 0;
+        long v = 0;
+        try {
+            v = std::stol(text, &used, 0);
+        } catch (...) {
+            used = 0;
+        }
+        if (used != text.size() || text.empty() || v < lo || v > hi) {
+            error = name + " expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                    ", got '" + text + "'";
+            return std::nullopt;
+        }
+        return v;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--blue" || a == "--red") {
+            auto v = value(i, a);
+            if (!v) return std::nullopt;
+            auto team = ParseSimTeam(*v, error);
+            if (!team) {
+                error = a + ": " + error;
+                return std::nullopt;
+            }
+            (a == "--blue" ? o.blue : o.red) = *team;
+            (a == "--blue" ? haveBlue : haveRed) = true;
+        } else if (a == "--seed") {
+            auto v = value(i, a);
+            if (!v) return std::nullopt;
+            auto n = number(a, *v, 0, 0xFFFFFFFFL);
+            if (!n) return std::nullopt;
+            o.seed = static_cast<uint32_t>(*n);
+        } else if (a == "--json") {
+            o.json = true;
+        } else if (a == "--random-layout") {
+            o.randomLayout = true;
+        } else if (a == "--max-seconds") {
+            auto v = value(i, a);
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            const float s = std::strtof(v->c_str(), &end);
+            if (v->empty() || *end != '\0' || !(s > 0)) {
+                error = "--max-seconds expects a positive number of game seconds, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.maxSeconds = s;
+        } else if (a == "--runs" || a == "--jobs") {
+            auto v = value(i, a);
+            if (!v) return std::nullopt;
+            auto n = number(a, *v, 1, 100000);
+            if (!n) return std::nullopt;
+            (a == "--runs" ? o.runs : o.jobs) = static_cast<int>(*n);
+        } else {
+            error = "unknown sim option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (!haveBlue || !haveRed) {
+        error = "both --blue and --red are required, e.g. --blue melee=20,ranged=10 --red melee=15,ranged=15";
+        return std::nullopt;
+    }
+    return o;
+}
+
+bool ValidateSimOptions(const SimOptions& options, const UnitConfigGroup& types, std::string& error) {
+    for (const SimTeam* team : {&options.blue, &options.red})
+        for (const auto& [id, count] : team->units)
+            if (!types.Find(id)) {
+                std::string known;
+                for (const UnitConfig& c : types.unitConfigs) known += (known.empty() ? "" : ", ") + c.id;
+                error = "unknown unit type '" + id + "' (known: " + known + ")";
+                return false;
+            }
+    const int total = options.blue.Total() + options.red.Total();
+    if (total > options.maxUnits) {
+        error = "more units than the cap: " + std::to_string(total) + " > " + std::to_string(options.maxUnits);
+        return false;
+    }
+    return true;
+}
+
+void PrepareSimulation() {
+    ApplyProjectPhysicsSettings();
+    UnitTemplates::Register();
+    SynthSounds::RegisterAll(); // hit and death sounds are looked up even where nothing plays them
+}
+
+namespace {
+// Candidate ground points in a zone: a grid (row by row from the zone's front), or random.
+std::vector<glm::vec3> LayoutPoints(const eng::BoxCollider& zone, int needed, bool random) {
+    std::vector<glm::vec3> points;
+    const glm::vec3 size = zone.size * 0.96f;
+    const eng::Transform& t = zone.GetTransform();
+    if (random) {
+        for (int i = 0; i < needed * 20; ++i) {
+            const glm::vec3 local(eng::Random::Range(-size.x / 2, size.x / 2), 0, eng::Random::Range(-size.z / 2, size.z / 2));
+            points.push_back(t.TransformPoint(local + glm::vec3(zone.center.x, 0, zone.center.z)));
+        }
+        return points;
+    }
+    const float spacing = 2 * UnitTemplates::kSize + 0.1f;
+    for (float z = -size.z / 2 + spacing / 2; z < size.z / 2; z += spacing)
+        for (float x = -size.x / 2 + spacing / 2; x < size.x / 2; x += spacing)
+            points.push_back(t.TransformPoint(glm::vec3(x + zone.center.x, 0, z + zone.center.z)));
+    return points;
+}
+
+int PlaceTeam(UnitController& controller, const eng::BoxCollider& zone, const SimTeam& team,
+              const UnitConfigGroup& types, bool random) {
+    std::vector<const UnitConfig*> order;
+    for (const auto& [id, count] : team.units)
+        for (int i = 0; i < count; ++i) order.push_back(types.Find(id));
+    int placed = 0;
+    size_t next = 0;
+    for (const glm::vec3& p : LayoutPoints(zone, static_cast<int>(order.size()), random)) {
+        if (next >= order.size()) break;
+        glm::vec3 point = p;
+        point.y = Battlefield::GroundHeight(point.x, point.z);
+        if (controller.SpawnUnit(*order[next], point)) {
+            ++next;
+            ++placed;
+        }
+    }
+    return placed;
+}
+} // namespace
+
+SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uint32_t seed) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    SimReport report;
+    eng::World world;
+    eng::Random::InitState(seed);
+    eng::Time::SetFixedDeltaTime(0.02f);
+    TimeManager::Instance();
+    Battlefield field = BuildBattlefield(options.maxUnits);
+    // Bigger armies get bigger zones, so the requested counts fit.
+    const int biggest = std::max(options.blue.Total(), options.red.Total());
+    const float perRow = std::floor(Battlefield::kZoneSize.x / (2 * UnitTemplates::kSize + 0.1f));
+    const float rows = std::ceil(biggest / std::max(1.0f, perRow));
+    const float depth = std::max(Battlefield::kZoneSize.z, rows * (2 * UnitTemplates::kSize + 0.1f) + 1);
+    for (eng::BoxCollider* zone : {field.blueZone, field.redZone}) zone->size.z = depth;
+    field.blueZone->GetTransform().SetPosition({0, 0, -2 - depth / 2});
+    field.redZone->GetTransform().SetPosition({0, 0, 2 + depth / 2});
+    world.Frame(1.0 / 60);
+
+    report.placedBlue = PlaceTeam(*field.controller, *field.blueZone, options.blue, types, options.randomLayout);
+    report.placedRed = PlaceTeam(*field.controller, *field.redZone, options.red, types, options.randomLayout);
+
+    // Count accepted hits per attacking unit type through the hit controllers' results.
+    std::map<const Unit*, std::pair<UnitSide, std::string>> typeOf;
+    for (auto* list : {&field.controller->BlueUnits(), &field.controller->RedUnits()})
+        for (const auto& u : *list) typeOf[u.Get()] = {u->Side(), u->Config()->id};
+
+    bool done = false;
+    BattleResult result = BattleResult::Draw;
+    field.controller->onBattleEnd.AddListener(&report, 1, [&](BattleResult r) {
+        result = r;
+        done = true;
+    });
+    field.controller->StartBattle();
+    const double start = eng::Time::TimeAsDouble();
+    const int64_t steps0 = eng::Time::FixedStepCount();
+    HitController::onHitAccepted.AddListener(&report, 2, [&](Unit* attacker, Unit*) {
+        auto it = typeOf.find(attacker);
+        if (it == typeOf.end()) return;
+        ++(it->second.first == UnitSide::Blue ? report.blue : report.red)[it->second.second].hits;
+    });
+    while (!done) {
+        world.Frame(1.0 / 60);
+        if (eng::Time::TimeScale() > 0.999f && eng::Time::TimeAsDouble() - start > options.maxSeconds) break;
+    }
+    HitController::onHitAccepted.RemoveListener(&report, 2);
+    report.result = done ? BattleResultName(result) : "Timeout";
+    report.gameSeconds = eng::Time::TimeAsDouble() - start;
+    report.physicsSteps = eng::Time::FixedStepCount() - steps0;
+    for (auto& [u, info] : typeOf) {
+        auto& stats = (info.first == UnitSide::Blue ? report.blue : report.red)[info.second];
+        if (u->Health() > 0)
+            ++stats.survivors;
+        else
+            ++stats.deaths;
+    }
+    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return report;
+}
+
+std::string SimReport::ToText() const {
+    std::ostringstream s;
+    s << "result: " << result << "\n";
+    s << "game seconds: " << gameSeconds << " (" << physicsSteps << " physics steps, " << wallSeconds
+      << " s wall)\n";
+    auto side = [&](const char* name, const std::map<std::string, SimTypeStats>& stats, int placed) {
+        s << name << " (" << placed << " placed):\n";
+        for (const auto& [type, st] : stats)
+            s << "  " << type << ": survivors " << st.survivors << ", deaths " << st.deaths << ", hits dealt " << st.hits
+              << "\n";
+    };
+    side("blue", blue, placedBlue);
+    side("red", red, placedRed);
+    return s.str();
+}
+
+std::string SimReport::ToJson() const {
+    nlohmann::ordered_json j;
+    j["result"] = result;
+    j["gameSeconds"] = gameSeconds;
+    j["wallSeconds"] = wallSeconds;
+    j["physicsSteps"] = physicsSteps;
+    auto side = [](const std::map<std::string, SimTypeStats>& stats, int placed) {
+        nlohmann::ordered_json o;
+        o["placed"] = placed;
+        for (const auto& [type, st] : stats) o["types"][type] = {{"survivors", st.survivors}, {"deaths", st.deaths}, {"hits", st.hits}};
+        return o;
+    };
+    j["blue"] = side(blue, placedBlue);
+    j["red"] = side(red, placedRed);
+    return j.dump();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The headless battle simulator: places the requested units through the real placement
+// rules, starts the battle and runs the real game loop until the result is delivered or a
+// game-time limit passes. Used by `battle-sandbox sim`, by tests and by benchmarks.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/BattleResult.h"
+#include "game/UnitConfigGroup.h"
+
+struct SimTeam {
+    // Unit type id → count, in the order given on the command line.
+    std::vector<std::pair<std::string, int>> units;
+    int Total() const;
+};
+
+struct SimOptions {
+    SimTeam blue, red;
+    uint32_t seed = 0x5EED;
+    bool randomLayout = false; // random positions in the zones instead of a grid
+    bool json = false;
+    float maxSeconds = 300;    // game seconds before a time-out
+    int runs = 1;
+    int jobs = 1;
+    int maxUnits = 1000;       // the placement cap of the simulated field
+};
+
+// Parses "melee=20,ranged=10". Errors name the offending part.
+std::optional<SimTeam> ParseSimTeam(const std::string& text, std::string& error);
+// Parses the arguments after `sim`; on a mistake returns nullopt with a message.
+std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& error);
+// Checks the teams against the unit types and the cap.
+bool ValidateSimOptions(const SimOptions& options, const UnitConfigGroup& types, std::string& error);
+
+struct SimTypeStats {
+    int survivors = 0;
+    int deaths = 0;
+    int hits = 0; // accepted hits dealt by this side's units of this type
+};
+
+struct SimReport {
+    std::string result; // "BlueWin", "RedWin", "Draw" or "Timeout"
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+    int64_t physicsSteps = 0;
+    int placedBlue = 0, placedRed = 0;
+    std::map<std::string, SimTypeStats> blue, red;
+    std::string ToText() const;
+    std::string ToJson() const;
+};
+
+// Runs one battle in a fresh World. The configuration, the templates and the physics
+// settings must be installed (see PrepareSimulation).
+SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uint32_t seed);
+// Installs what a battle needs: the project's physics settings and the unit templates.
+void PrepareSimulation();

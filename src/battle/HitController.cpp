@@ -1,0 +1,98 @@
+#include "battle/HitController.h"
+
+#include <algorithm>
+
+#include "battle/Unit.h"
+#include "engine/core/Random.h"
+#include "engine/math/MathUtil.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/TweenManager.h"
+#include "foundation/SimplePool.h"
+#include "foundation/Utils.h"
+#include "game/UnitConfig.h"
+#include "ui/Sfx3D.h"
+
+bool HitController::IsDead() const { return !unit || unit->Health() <= 0; }
+
+glm::vec3 HitController::Position() const {
+    const Unit* u = unit.Get();
+    return u && u->Rb() ? u->Rb()->GetPosition() : GetTransform().GetPosition();
+}
+
+bool HitController::IsLocked(const Unit& attacker) const {
+    return std::any_of(_recentAttackers.begin(), _recentAttackers.end(),
+                       [&](const eng::Ref<Unit>& r) { return r.Get() == &attacker; });
+}
+
+glm::vec3 HitController::FlatDirection(const glm::vec3& from, const glm::vec3& to) {
+    glm::vec3 d = to - from;
+    const float len = glm::length(d);
+    d = len > 1e-5f ? d / len : glm::vec3(0.0f);
+    d.y = 0;
+    return d;
+}
+
+bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone) {
+    if (IsDead() || IsLocked(attacker)) return false;
+    if (std::none_of(hitBodyParts.begin(), hitBodyParts.end(),
+                     [&](const eng::Ref<eng::Rigidbody>& b) { return b.Get() == &hitBone; }))
+        return false;
+
+    _recentAttackers.emplace_back(&attacker);
+    eng::Ref<HitController> self(this);
+    eng::Ref<Unit> attackerRef(&attacker);
+    eng::TweenManager::DelayedCall(
+        1.0f,
+        [self, attackerRef] {
+            HitController* h = self.Get();
+            if (!h) return;
+            auto& list = h->_recentAttackers;
+            auto it = std::find_if(list.begin(), list.end(), [&](const eng::Ref<Unit>& r) { return r == attackerRef; });
+            if (it != list.end()) list.erase(it);
+            // Attackers destroyed meanwhile read as null; drop them too.
+            list.erase(std::remove_if(list.begin(), list.end(), [](const eng::Ref<Unit>& r) { return !r; }), list.end());
+        },
+        true)
+        .SetTarget(this);
+
+    Unit& target = *unit;
+    onHitAccepted.Dispatch(&attacker, &target);
+    const glm::vec3 attackerPos = attacker.Rb() ? attacker.Rb()->GetPosition() : attacker.GetTransform().GetPosition();
+    const glm::vec3 flat = FlatDirection(attackerPos, Position());
+    const UnitConfig* cfg = attacker.Config();
+    bool isDead = false;
+    target.GetHit(cfg ? cfg->attackDamage : 0, cfg ? cfg->magicDamage : 0, isDead);
+
+    Sfx3D* sfx = sfx3D.Get();
+    if (sfx) {
+        sfx->GetTransform().SetParent(&hitBone.GetTransform(), false);
+        sfx->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+        sfx->Shot(*Utils::GetRandom(_hitSounds), eng::Random::Range(0.8f, 1.2f));
+    }
+    const float knockBack = cfg ? cfg->knockBackForce : 0;
+    if (isDead) {
+        const glm::vec3 back = -flat;
+        const glm::quat look = glm::dot(back, back) > 1e-12f ? eng::LookRotation(back) : glm::quat(1, 0, 0, 0);
+        eng::GameObject* blood = bloodFxTemplate
+                                     ? SimplePool::Spawn(bloodFxTemplate, hitBone.GetTransform().GetPosition(), look, true)
+                                     : nullptr;
+        if (sfx) sfx->Shot(*Utils::GetRandom(_deadSound), eng::Random::Range(0.8f, 1.2f));
+        if (blood) {
+            blood->GetTransform().SetParent(&hitBone.GetTransform(), true);
+            if (auto* ps = blood->GetComponent<eng::ParticleSystem>()) ps->Play();
+        }
+        for (const auto& ref : hitBodyParts)
+            if (eng::Rigidbody* b = ref.Get()) b->AddForce(flat * knockBack * b->mass, eng::ForceMode::Impulse);
+    } else {
+        hitBone.AddForce(flat * (cfg ? cfg->impulseForce : 0) * hitBone.mass, eng::ForceMode::Impulse);
+        if (eng::Rigidbody* body = target.Rb()) {
+            body->velocity = glm::vec3(0.0f);
+            const float attackerMass = attacker.Rb() ? attacker.Rb()->mass : 1.0f;
+            body->AddForce(flat * knockBack * attackerMass, eng::ForceMode::Impulse);
+        }
+    }
+    return true;
+}
+
+void HitController::OnDestroy() { eng::TweenManager::Kill(this); }

@@ -1,0 +1,49 @@
+#pragma once
+// Decides whether a weapon's contact with one of the unit's body parts is a hit, applies
+// the damage, plays the hit sound and pushes the bodies. One real second locks out a
+// further hit by the same attacker.
+#include <array>
+#include <vector>
+
+#include "engine/core/Relay.h"
+#include "foundation/ZelBehaviour.h"
+#include "ui/TypeSound.h"
+
+namespace eng {
+class Rigidbody;
+class Template;
+} // namespace eng
+class Unit;
+class Sfx3D;
+
+class HitController : public ZelBehaviour {
+public:
+    eng::Ref<Unit> unit;
+    const eng::Template* bloodFxTemplate = nullptr;
+    std::vector<eng::Ref<eng::Rigidbody>> hitBodyParts;
+    eng::Ref<Sfx3D> sfx3D;
+
+    // The single entry point through which weapons and projectiles deal hits. True when the
+    // contact counted as a hit.
+    virtual bool GetHit(Unit& attacker, eng::Rigidbody& hitBone);
+
+    glm::vec3 Position() const;
+    Unit* GetUnit() const { return unit.Get(); }
+    bool IsLocked(const Unit& attacker) const;
+    // Horizontal push direction from the attacker to the struck unit (see GetHit).
+    static glm::vec3 FlatDirection(const glm::vec3& from, const glm::vec3& to);
+
+    void OnDestroy() override;
+
+    // Every accepted hit, with the attacker and the struck unit (statistics, the simulator).
+    static inline eng::Relay<Unit*, Unit*> onHitAccepted;
+
+private:
+    bool IsDead() const;
+
+    std::vector<eng::Ref<Unit>> _recentAttackers;
+    std::array<TypeSound, 5> _hitSounds{TypeSound::Hit1, TypeSound::Hit2, TypeSound::Hit3, TypeSound::Hit4,
+                                        TypeSound::Hit5};
+    std::array<TypeSound, 5> _deadSound{TypeSound::Dead1, TypeSound::Dead2, TypeSound::Dead3, TypeSound::Dead4,
+                                        TypeSound::Dead5};
+};

@@ -1,0 +1,64 @@
+#include "battle/Unit.h"
+
+#include "camera/UnitSpectateController.h"
+#include "engine/ai/BehaviorTree.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/RagdollMixer.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "foundation/AnimatorParam.h"
+#include "foundation/LayerName.h"
+#include "foundation/Utils.h"
+#include "game/UnitConfig.h"
+
+float Unit::Damage(float physicDmg, float magicDmg, float armor, float magicResistance) {
+    const float damage = (physicDmg + magicDmg) - (armor / 100 * physicDmg + magicResistance / 100 * magicDmg);
+    return damage < 0 ? 0 : damage;
+}
+
+void Unit::Init(const UnitConfig& unitConfig, UnitSide unitSide) {
+    _unitConfig = &unitConfig;
+    _side = unitSide;
+    _health = unitConfig.maxHealth;
+    if (auto* m = blueModel.Get()) m->SetActive(unitSide == UnitSide::Blue);
+    if (auto* m = redModel.Get()) m->SetActive(unitSide == UnitSide::Red);
+    if (auto* m = deadModel.Get()) m->SetActive(false);
+    const bool red = unitSide == UnitSide::Red;
+    if (auto* container = ragdollContainer.Get())
+        Utils::SetLayerRecursively(*container, red ? LayerName::RedRagdoll : LayerName::BlueRagdoll);
+    if (auto* body = rb.Get()) Utils::SetLayer(body->GetTransform(), red ? LayerName::RedUnit : LayerName::BlueUnit);
+    if (auto* spectate = unitSpectateController.Get())
+        spectate->SetSpectating(false, rb ? &rb->GetTransform() : nullptr);
+    _attackController = nullptr;
+    for (size_t i = 0; i < GetGameObject().ComponentCount(); ++i)
+        if (auto* a = dynamic_cast<IAttackController*>(&GetGameObject().GetComponentAt(i))) {
+            _attackController = a;
+            break;
+        }
+    if (_attackController) _attackController->InitWeapon();
+}
+
+void Unit::StartBattle() {
+    if (auto* tree = behaviorTree.Get()) tree->SetEnabled(true);
+}
+
+void Unit::GetHit(float physicDmg, float magicDmg, bool& isDead) {
+    const float armor = _unitConfig ? _unitConfig->armor : 0;
+    const float resistance = _unitConfig ? _unitConfig->magicResistance : 0;
+    _health -= Damage(physicDmg, magicDmg, armor, resistance);
+    isDead = _health <= 0;
+    if (isDead) Dead();
+}
+
+void Unit::Dead() {
+    if (auto* m = blueModel.Get()) m->SetActive(false);
+    if (auto* m = redModel.Get()) m->SetActive(false);
+    if (auto* m = deadModel.Get()) m->SetActive(true);
+    if (auto* tree = behaviorTree.Get()) tree->SetEnabled(false);
+    if (auto* body = rb.Get()) body->isKinematic = true;
+    Utils::SetLayerRecursively(Transform(), LayerName::Dead);
+    if (auto* a = animator.Get()) a->SetTrigger(AnimatorParam::Dead);
+    if (auto* m = mixer.Get()) m->BeginTransition(1);
+    if (_attackController) _attackController->Dead();
+    onDead.Dispatch();
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The battle controller: owns the two teams, turns battlefield touches into placements or
+// removals (through its states), starts the battle, watches deaths and ends the battle
+// with a time freeze and a result.
+#include <vector>
+
+#include "battle/BattleResult.h"
+#include "battle/UnitSide.h"
+#include "engine/core/Relay.h"
+#include "foundation/StateMachineBase.h"
+
+namespace eng {
+class BoxCollider;
+class Camera;
+class Transform;
+} // namespace eng
+class Unit;
+struct UnitConfig;
+
+class UnitController : public StateMachineBase<UnitController> {
+public:
+    // Set in the scene.
+    int maxUnitAllow = 100;
+    eng::Ref<eng::Transform> unitContainer;
+    eng::Ref<eng::BoxCollider> blueSpawnBox;
+    eng::Ref<eng::BoxCollider> redSpawnBox;
+    uint32_t unitLayer = 0;
+    uint32_t groundLayer = 0;
+
+    // The controller of the loaded gameplay scene (null when none).
+    static UnitController* Instance() { return _instance.Get(); }
+
+    uint32_t GroundLayer() const { return groundLayer; }
+    uint32_t UnitLayer() const { return unitLayer; }
+    const std::vector<eng::Ref<Unit>>& BlueUnits() const { return _blueUnits; }
+    const std::vector<eng::Ref<Unit>>& RedUnits() const { return _redUnits; }
+    eng::BoxCollider* BlueSpawnBox() const { return blueSpawnBox.Get(); }
+    eng::BoxCollider* RedSpawnBox() const { return redSpawnBox.Get(); }
+
+    // Places a unit of this type at a ground point inside a spawn zone, if the cap, the zone
+    // and the clearance allow it.
+    bool SpawnUnit(const UnitConfig& unitConfig, const glm::vec3& spawnPoint);
+    void RemoveUnit(Unit& unit);
+    void RemoveAllUnit();
+    void StartBattle();
+
+    // Raised with the result when a battle has ended (after the play screen was told).
+    eng::Relay<BattleResult> onBattleEnd;
+    // The result the teams give now (the table of the end-of-battle check).
+    BattleResult DecideResult() const;
+    void CheckUnitDead(bool& isAllBlueUnitDead, bool& isAllRedUnitDead) const;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void CheckEndGame();
+    void Freeze();
+
+    static inline eng::Ref<UnitController> _instance;
+    std::vector<eng::Ref<Unit>> _blueUnits;
+    std::vector<eng::Ref<Unit>> _redUnits;
+};
+
+// Navigation mode: does nothing (the camera gestures are active).
+class UCNavigateState : public StateBase<UnitController> {
+public:
+    using StateBase::StateBase;
+};
+
+// Placement of one unit type by held touches on the battlefield.
+class UCSpawnUnitState : public StateBase<UnitController> {
+public:
+    UCSpawnUnitState(UnitController* context, const UnitConfig& unitConfig)
+        : StateBase(context), _unitConfig(&unitConfig) {}
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnEnd() override;
+    const UnitConfig& Config() const { return *_unitConfig; }
+
+    // The slope of a surface with this normal, in degrees (0 = flat).
+    static float SlopeAngle(const glm::vec3& normal);
+
+private:
+    const UnitConfig* _unitConfig;
+    eng::Camera* _mainCamera = nullptr;
+};
+
+// The eraser: removes every unit within 2 world units of the touched ground point.
+class UCRemoveUnitState : public StateBase<UnitController> {
+public:
+    using StateBase::StateBase;
+    static constexpr float kRadius = 2.0f;
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    eng::Camera* _mainCamera = nullptr;
+};
+
+// Shared by both touch states: the ground point under a held pointer not over the
+// interface, if any.
+bool TouchedGroundPoint(eng::Camera* camera, uint32_t groundLayer, glm::vec3& point, glm::vec3& normal);

@@ -1,0 +1,3 @@
+#pragma once
+// The two teams.
+enum class UnitSide { Blue = 0, Red = 1 };

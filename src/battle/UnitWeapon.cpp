@@ -1,0 +1,27 @@
+#include "battle/UnitWeapon.h"
+
+#include "battle/HitController.h"
+#include "battle/Unit.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+void UnitWeapon::DetachWeapon() {
+    if (Unit* u = attacker.Get()) GetTransform().SetParent(u->GetTransform().GetParent(), true);
+    if (eng::Rigidbody* body = rb.Get()) body->isKinematic = false;
+}
+
+void UnitWeapon::OnCollisionEnter(const eng::Collision& collision) {
+    if (collision.collider) Touch(*collision.collider);
+}
+
+void UnitWeapon::OnTriggerEnter(eng::Collider& other) { Touch(other); }
+
+void UnitWeapon::Touch(eng::Collider& other) {
+    if (!canAttack) return;
+    Unit* u = attacker.Get();
+    HitController* hit = other.GetComponentInParent<HitController>();
+    eng::Rigidbody* body = other.GetGameObject().GetComponent<eng::Rigidbody>();
+    if (u && hit && body) hit->GetHit(*u, *body);
+}

@@ -1,0 +1,177 @@
+#include "content/Battlefield.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/UnitController.h"
+#include "engine/cameras/CameraBrain.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "foundation/LayerName.h"
+
+namespace {
+constexpr float kGroundHalfSize = 60.0f;
+constexpr int kCells = 60; // 2-unit cells over 120 units
+
+// Rises away from the flat area: gently to the west (-x) and north (+z), steeply to the east
+// (+x) and south (-z), each slope ending in a plateau.
+float Rise(float d, float degrees, float maxHeight) {
+    if (d <= 0) return 0;
+    return std::min(d * std::tan(glm::radians(degrees)), maxHeight);
+}
+
+std::shared_ptr<eng::Material> GroundMaterial() {
+    static auto m = [] {
+        auto mat = std::make_shared<eng::Material>("Ground", glm::vec4(1.0f));
+        return mat;
+    }();
+    return m;
+}
+
+std::shared_ptr<eng::Material> ZoneMaterial(bool red) {
+    static auto blue = [] {
+        auto m = std::make_shared<eng::Material>("Blue Zone", glm::vec4(0.2f, 0.45f, 1.0f, 0.28f));
+        m->blendMode = eng::BlendMode::Transparent;
+        m->lit = false;
+        m->castShadows = false;
+        return m;
+    }();
+    static auto redM = [] {
+        auto m = std::make_shared<eng::Material>("Red Zone", glm::vec4(1.0f, 0.25f, 0.2f, 0.28f));
+        m->blendMode = eng::BlendMode::Transparent;
+        m->lit = false;
+        m->castShadows = false;
+        return m;
+    }();
+    return red ? redM : blue;
+}
+
+eng::BoxCollider* BuildZone(const char* name, const glm::vec3& center, bool red, eng::Transform* parent) {
+    eng::GameObject& zone = eng::GameObject::Create(name, parent);
+    zone.SetLayer(eng::Layers::NameToLayer("Ignore Raycast"));
+    zone.GetTransform().SetPosition(center);
+    auto& box = zone.AddComponent<eng::BoxCollider>([](eng::BoxCollider& b) {
+        b.size = Battlefield::kZoneSize;
+        b.center = glm::vec3(0, Battlefield::kZoneSize.y / 2 - 1.0f, 0);
+        b.isTrigger = true;
+    });
+    // The visual: a flat translucent pad with a low rim, so the zone reads from above.
+    eng::MeshBuilder mb;
+    mb.AddBox({Battlefield::kZoneSize.x, 0.06f, Battlefield::kZoneSize.z}, eng::MeshBuilder::Pose({0, 0.04f, 0}));
+    zone.AddComponent<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
+        r.mesh = mb.Build(name);
+        r.material = ZoneMaterial(red);
+        r.castShadows = false;
+    });
+    return &box;
+}
+} // namespace
+
+float Battlefield::GroundHeight(float x, float z) {
+    const float west = Rise(-x - kFlatHalfSize, kGentleSlopeDegrees, 8.0f);
+    const float east = Rise(x - kFlatHalfSize, kSteepSlopeDegrees, 10.0f);
+    const float north = Rise(z - kFlatHalfSize, kGentleSlopeDegrees, 8.0f);
+    const float south = Rise(-z - kFlatHalfSize, kSteepSlopeDegrees, 10.0f);
+    return std::max(std::max(west, east), std::max(north, south));
+}
+
+Battlefield BuildBattlefield(int maxUnits) {
+    Battlefield field;
+    const int groundLayer = eng::Layers::NameToLayer("Ground");
+
+    // Ground: a height field as triangles, shared by the collider and the render mesh.
+    auto collision = std::make_shared<eng::CollisionMesh>();
+    const int n = kCells + 1;
+    const float step = 2 * kGroundHalfSize / kCells;
+    for (int iz = 0; iz < n; ++iz)
+        for (int ix = 0; ix < n; ++ix) {
+            const float x = -kGroundHalfSize + ix * step, z = -kGroundHalfSize + iz * step;
+            collision->vertices.emplace_back(x, Battlefield::GroundHeight(x, z), z);
+        }
+    for (int iz = 0; iz < kCells; ++iz)
+        for (int ix = 0; ix < kCells; ++ix) {
+            const uint32_t a = iz * n + ix, b = a + 1, c = a + n, d = c + 1;
+            collision->indices.insert(collision->indices.end(), {a, c, b, b, c, d});
+        }
+    eng::GameObject& ground = eng::GameObject::Create("Ground");
+    if (groundLayer >= 0) ground.SetLayer(groundLayer);
+    ground.AddComponent<eng::MeshCollider>([&](eng::MeshCollider& m) { m.sharedMesh = collision; });
+    auto groundMesh = std::make_shared<eng::Mesh>("Ground");
+    {
+        // Vertex colours: grass on the flat, turning to earth and rock as the slopes rise, with
+        // a faint checker so the eye can judge distances on the open field.
+        std::vector<glm::vec4> colors;
+        colors.reserve(collision->vertices.size());
+        for (const glm::vec3& v : collision->vertices) {
+            const float rise = std::clamp(v.y / 8.0f, 0.0f, 1.0f);
+            const int cx = static_cast<int>(std::floor(v.x / 4.0f)), cz = static_cast<int>(std::floor(v.z / 4.0f));
+            const float checker = ((cx + cz) & 1) ? 1.0f : 0.94f;
+            const glm::vec3 grass(0.45f, 0.66f, 0.34f), earth(0.55f, 0.47f, 0.36f);
+            colors.emplace_back(glm::mix(grass * checker, earth, rise), 1.0f);
+        }
+        groundMesh->SetVertices(collision->vertices, {}, std::move(colors));
+        groundMesh->SetIndices(collision->indices);
+        groundMesh->RecalculateNormals();
+    }
+    ground.AddComponent<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
+        r.mesh = groundMesh;
+        r.material = GroundMaterial();
+    });
+    field.ground = &ground;
+
+    // Sun.
+    eng::GameObject& sun = eng::GameObject::Create("Sun");
+    sun.GetTransform().SetEulerAngles({50, -30, 0});
+    sun.AddComponent<eng::Light>();
+
+    // Units, zones and the controller.
+    eng::GameObject& container = eng::GameObject::Create("Units");
+    field.unitContainer = &container.GetTransform();
+    eng::GameObject& zones = eng::GameObject::Create("Spawn Zones");
+    field.blueZone = BuildZone("Blue Zone", Battlefield::kBlueZoneCenter, false, &zones.GetTransform());
+    field.redZone = BuildZone("Red Zone", Battlefield::kRedZoneCenter, true, &zones.GetTransform());
+
+    const uint32_t unitMask = eng::Layers::GetMask({LayerName::BlueUnit, LayerName::RedUnit});
+    const uint32_t groundMask = eng::Layers::GetMask({"Ground"});
+    eng::GameObject& controllerObject = eng::GameObject::Create("Battle Controller");
+    field.controller = &controllerObject.AddComponent<UnitController>([&](UnitController& c) {
+        c.maxUnitAllow = maxUnits;
+        c.unitContainer = field.unitContainer;
+        c.blueSpawnBox = field.blueZone;
+        c.redSpawnBox = field.redZone;
+        c.unitLayer = unitMask;
+        c.groundLayer = groundMask;
+    });
+
+    // The free camera: a pivot on the ground followed from behind and above.
+    eng::GameObject& pivot = eng::GameObject::Create("Camera Pivot");
+    pivot.GetTransform().SetPosition({0, 0, -3});
+    field.cameraPivot = &pivot.GetTransform();
+    eng::GameObject& freeCam = eng::GameObject::Create("Free Camera");
+    field.freeCamera = &freeCam.AddComponent<eng::VirtualCamera>([&](eng::VirtualCamera& v) {
+        v.follow = field.cameraPivot;
+        v.priority = 10;
+        v.fieldOfView = 50;
+        v.thirdPersonFollow.cameraDistance = 34;
+        v.thirdPersonFollow.pitch = 52;
+        v.thirdPersonFollow.damping = 0.12f;
+    });
+    eng::GameObject& camera = eng::GameObject::Create("Main Camera");
+    camera.SetTag(eng::Camera::mainCameraTag);
+    camera.AddComponent<eng::Camera>([](eng::Camera& c) {
+        c.fieldOfView = 50;
+        c.farClipPlane = 400;
+    });
+    camera.AddComponent<eng::CameraBrain>();
+    field.mainCamera = &camera;
+    return field;
+}

@@ -1,0 +1,489 @@
+#include "content/UnitTemplates.h"
+
+#include <array>
+#include <memory>
+
+#include "battle/HitController.h"
+#include "battle/LuffyAttackController.h"
+#include "battle/ModelSkin.h"
+#include "battle/NarutoAttackController.h"
+#include "battle/Shuriken.h"
+#include "battle/Unit.h"
+#include "battle/UnitTasks.h"
+#include "battle/UnitTemplateData.h"
+#include "battle/UnitWeapon.h"
+#include "camera/UnitSpectateController.h"
+#include "content/HumanoidClips.h"
+#include "content/HumanoidRig.h"
+#include "engine/ai/BehaviorTree.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/RagdollMixer.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/ConstantForce.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "foundation/FxDespawnOnStop.h"
+#include "ui/Sfx3D.h"
+
+using B = HumanoidBone;
+
+namespace {
+// ---- looks ----
+constexpr glm::vec4 kSkin{0.96f, 0.78f, 0.62f, 1};
+constexpr glm::vec4 kBlue{0.22f, 0.48f, 0.98f, 1};
+constexpr glm::vec4 kBlueDark{0.12f, 0.26f, 0.62f, 1};
+constexpr glm::vec4 kRed{0.95f, 0.28f, 0.22f, 1};
+constexpr glm::vec4 kRedDark{0.60f, 0.13f, 0.12f, 1};
+constexpr glm::vec4 kDead{0.42f, 0.42f, 0.45f, 1};
+constexpr glm::vec4 kDeadDark{0.30f, 0.30f, 0.32f, 1};
+
+enum class Tone { Skin, Main, Dark };
+
+struct PartShape {
+    B bone;
+    Tone tone;
+    std::shared_ptr<eng::Mesh> mesh;
+};
+
+std::shared_ptr<eng::Material> BodyMaterial() {
+    static auto m = std::make_shared<eng::Material>("Unit Body", glm::vec4(1.0f));
+    return m;
+}
+
+// The low-poly body parts, each in its bone's local space (meshes shared by every unit).
+const std::vector<PartShape>& Parts() {
+    static const std::vector<PartShape> parts = [] {
+        auto box = [](glm::vec3 size, glm::vec3 at) {
+            eng::MeshBuilder b;
+            b.AddBox(size, eng::MeshBuilder::Pose(at));
+            return b.Build();
+        };
+        auto capsule = [](float r, float h, glm::vec3 at) {
+            eng::MeshBuilder b;
+            b.AddCapsule(r, h, eng::MeshBuilder::Pose(at), 8, 2);
+            return b.Build();
+        };
+        auto head = [] {
+            eng::MeshBuilder b;
+            b.AddSphere(0.17f, eng::MeshBuilder::Pose({0, 0.13f, 0}), 10, 6);
+            return b.Build();
+        };
+        auto fist = [] {
+            eng::MeshBuilder b;
+            b.AddSphere(0.085f, eng::MeshBuilder::Pose({0, -0.05f, 0}), 8, 4);
+            return b.Build();
+        };
+        auto band = [] { // a headband in the team colour
+            eng::MeshBuilder b;
+            b.AddCylinder(0.175f, 0.06f, eng::MeshBuilder::Pose({0, 0.2f, 0}), 10);
+            return b.Build();
+        };
+        return std::vector<PartShape>{
+            {B::Hips, Tone::Dark, box({0.34f, 0.22f, 0.22f}, {0, 0.0f, 0})},
+            {B::Spine, Tone::Main, box({0.32f, 0.22f, 0.2f}, {0, 0.1f, 0})},
+            {B::Chest, Tone::Main, box({0.46f, 0.3f, 0.26f}, {0, 0.1f, 0})},
+            {B::Head, Tone::Skin, head()},
+            {B::Head, Tone::Main, band()},
+            {B::UpperArmL, Tone::Main, capsule(0.07f, 0.32f, {0, -0.13f, 0})},
+            {B::UpperArmR, Tone::Main, capsule(0.07f, 0.32f, {0, -0.13f, 0})},
+            {B::LowerArmL, Tone::Skin, capsule(0.06f, 0.28f, {0, -0.13f, 0})},
+            {B::LowerArmR, Tone::Skin, capsule(0.06f, 0.28f, {0, -0.13f, 0})},
+            {B::HandL, Tone::Dark, fist()},
+            {B::HandR, Tone::Dark, fist()},
+            {B::UpperLegL, Tone::Dark, capsule(0.09f, 0.48f, {0, -0.22f, 0})},
+            {B::UpperLegR, Tone::Dark, capsule(0.09f, 0.48f, {0, -0.22f, 0})},
+            {B::LowerLegL, Tone::Dark, capsule(0.075f, 0.44f, {0, -0.21f, 0})},
+            {B::LowerLegR, Tone::Dark, capsule(0.075f, 0.44f, {0, -0.21f, 0})},
+            {B::FootL, Tone::Dark, box({0.12f, 0.08f, 0.24f}, {0, -0.02f, 0.05f})},
+            {B::FootR, Tone::Dark, box({0.12f, 0.08f, 0.24f}, {0, -0.02f, 0.05f})},
+        };
+    }();
+    return parts;
+}
+
+glm::vec4 ToneColor(Tone tone, int skin) {
+    // skin: 0 blue, 1 red, 2 dead
+    const glm::vec4 main[3] = {kBlue, kRed, kDead};
+    const glm::vec4 dark[3] = {kBlueDark, kRedDark, kDeadDark};
+    switch (tone) {
+    case Tone::Skin: return skin == 2 ? kDead * 1.1f : kSkin;
+    case Tone::Main: return main[skin];
+    case Tone::Dark: return dark[skin];
+    }
+    return main[skin];
+}
+
+// ---- ragdoll ----
+struct BodySpec {
+    B bone;
+    B parentBone; // Count for the root body
+    float mass;
+    enum Shape { Box, Capsule, Sphere } shape;
+    glm::vec3 size;   // box size, or (radius, height, -) for capsules, (radius) for spheres
+    glm::vec3 center; // in the bone's local space
+    bool hinge;       // elbows and knees
+};
+
+const std::array<BodySpec, 11>& Bodies() {
+    static const std::array<BodySpec, 11> bodies{{
+        {B::Hips, B::Count, 10, BodySpec::Box, {0.34f, 0.26f, 0.24f}, {0, 0.02f, 0}, false},
+        {B::Chest, B::Hips, 14, BodySpec::Box, {0.44f, 0.42f, 0.26f}, {0, 0.02f, 0}, false},
+        {B::Head, B::Chest, 5, BodySpec::Sphere, {0.17f, 0, 0}, {0, 0.13f, 0}, false},
+        {B::UpperArmL, B::Chest, 2.5f, BodySpec::Capsule, {0.075f, 0.32f, 0}, {0, -0.13f, 0}, false},
+        {B::LowerArmL, B::UpperArmL, 2, BodySpec::Capsule, {0.07f, 0.38f, 0}, {0, -0.17f, 0}, true},
+        {B::UpperArmR, B::Chest, 2.5f, BodySpec::Capsule, {0.075f, 0.32f, 0}, {0, -0.13f, 0}, false},
+        {B::LowerArmR, B::UpperArmR, 2, BodySpec::Capsule, {0.07f, 0.38f, 0}, {0, -0.17f, 0}, true},
+        {B::UpperLegL, B::Hips, 7, BodySpec::Capsule, {0.095f, 0.48f, 0}, {0, -0.22f, 0}, false},
+        {B::LowerLegL, B::UpperLegL, 4, BodySpec::Capsule, {0.08f, 0.5f, 0}, {0, -0.23f, 0}, true},
+        {B::UpperLegR, B::Hips, 7, BodySpec::Capsule, {0.095f, 0.48f, 0}, {0, -0.22f, 0}, false},
+        {B::LowerLegR, B::UpperLegR, 4, BodySpec::Capsule, {0.08f, 0.5f, 0}, {0, -0.23f, 0}, true},
+    }};
+    return bodies;
+}
+
+struct BuiltUnit {
+    Unit* unit;
+    HumanoidRig rig;
+    eng::GameObject* model;
+};
+
+// The parts every unit type shares: body, model, skins, ragdoll, mixer, hit controller,
+// spectate camera, sound emitter. The attack component and the tree come from the caller.
+BuiltUnit BuildHumanoidUnit(eng::GameObject& root, const std::shared_ptr<const eng::AnimatorController>& controller) {
+    eng::Transform& rootT = root.GetTransform();
+    Unit& unit = root.AddComponent<Unit>([](Unit& u) { u.size = UnitTemplates::kSize; });
+
+    // The main body: a capsule that stands upright and is turned by the AI.
+    eng::Rigidbody& rb = root.AddComponent<eng::Rigidbody>([](eng::Rigidbody& b) {
+        b.mass = 60;
+        b.constraints = eng::RigidbodyConstraints::FreezeRotation;
+        b.angularDrag = 0;
+    });
+    root.AddComponent<eng::CapsuleCollider>([](eng::CapsuleCollider& c) {
+        c.radius = 0.32f;
+        c.height = 1.8f;
+        c.center = {0, 0.9f, 0};
+        c.friction = 0.2f;
+    });
+    unit.rb = &rb;
+
+    // The animated model.
+    eng::GameObject& model = eng::GameObject::Create("Model", &rootT);
+    HumanoidRig rig = BuildHumanoidRig(model.GetTransform());
+    std::vector<eng::Ref<eng::MeshRenderer>> renderers;
+    std::vector<Tone> tones;
+    for (const PartShape& p : Parts()) {
+        eng::GameObject& part = eng::GameObject::Create("Part", rig[p.bone]);
+        renderers.emplace_back(&part.AddComponent<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
+            r.mesh = p.mesh;
+            r.material = BodyMaterial();
+            r.SetEnabled(false); // shown by the active skin
+        }));
+        tones.push_back(p.tone);
+    }
+    const char* skinNames[3] = {"Blue Model", "Red Model", "Dead Model"};
+    eng::Ref<eng::GameObject> skins[3];
+    for (int s = 0; s < 3; ++s) {
+        eng::GameObject& skinObject = eng::GameObject::Create(skinNames[s], &rootT);
+        skinObject.SetActive(false);
+        skinObject.AddComponent<ModelSkin>([&](ModelSkin& skin) {
+            for (size_t i = 0; i < renderers.size(); ++i) skin.parts.push_back({renderers[i], ToneColor(tones[i], s)});
+        });
+        skins[s] = &skinObject;
+    }
+    unit.blueModel = skins[0];
+    unit.redModel = skins[1];
+    unit.deadModel = skins[2];
+    unit.animator = &model.AddComponent<eng::Animator>([&](eng::Animator& a) { a.SetController(controller); });
+
+    // The aim point of thrown blades.
+    eng::GameObject& center = eng::GameObject::Create("Center", rig[B::Chest]);
+    unit.center = &center.GetTransform();
+
+    // Ragdoll bodies, placed at their bones in the rest pose, kinematic while the unit lives.
+    eng::GameObject& ragdoll = eng::GameObject::Create("Ragdoll", &rootT);
+    unit.ragdollContainer = &ragdoll.GetTransform();
+    std::array<eng::Rigidbody*, kHumanoidBoneCount> bodyOf{};
+    auto& mixer = root.AddComponent<eng::RagdollMixer>();
+    auto& hit = root.AddComponent<HitController>([&](HitController& h) {
+        h.unit = &unit;
+        h.bloodFxTemplate = &UnitTemplates::Blood();
+    });
+    for (const BodySpec& spec : Bodies()) {
+        eng::Transform* bone = rig[spec.bone];
+        eng::GameObject& bodyObject = eng::GameObject::Create(std::string(HumanoidRig::Info(spec.bone).name), &ragdoll.GetTransform());
+        bodyObject.GetTransform().SetPositionAndRotation(bone->GetPosition(), bone->GetRotation());
+        eng::Rigidbody& body = bodyObject.AddComponent<eng::Rigidbody>([&](eng::Rigidbody& b) {
+            b.mass = spec.mass;
+            b.isKinematic = true;
+            b.drag = 0.05f;
+            b.angularDrag = 0.4f;
+        });
+        switch (spec.shape) {
+        case BodySpec::Box:
+            bodyObject.AddComponent<eng::BoxCollider>([&](eng::BoxCollider& c) {
+                c.size = spec.size;
+                c.center = spec.center;
+            });
+            break;
+        case BodySpec::Capsule:
+            bodyObject.AddComponent<eng::CapsuleCollider>([&](eng::CapsuleCollider& c) {
+                c.radius = spec.size.x;
+                c.height = spec.size.y;
+                c.center = spec.center;
+            });
+            break;
+        case BodySpec::Sphere:
+            bodyObject.AddComponent<eng::SphereCollider>([&](eng::SphereCollider& c) {
+                c.radius = spec.size.x;
+                c.center = spec.center;
+            });
+            break;
+        }
+        bodyOf[static_cast<int>(spec.bone)] = &body;
+        if (spec.parentBone != B::Count) {
+            eng::Rigidbody* parent = bodyOf[static_cast<int>(spec.parentBone)];
+            if (spec.hinge) {
+                const bool knee = spec.bone == B::LowerLegL || spec.bone == B::LowerLegR;
+                bodyObject.AddComponent<eng::HingeJoint>([&](eng::HingeJoint& j) {
+                    j.connectedBody = parent;
+                    j.axis = {1, 0, 0};
+                    j.useLimits = true;
+                    j.limits = knee ? eng::JointLimits{0, 130} : eng::JointLimits{-140, 0};
+                });
+            } else {
+                const bool shoulder = spec.bone == B::UpperArmL || spec.bone == B::UpperArmR;
+                const bool hip = spec.bone == B::UpperLegL || spec.bone == B::UpperLegR;
+                bodyObject.AddComponent<eng::CharacterJoint>([&](eng::CharacterJoint& j) {
+                    j.connectedBody = parent;
+                    j.axis = {0, shoulder || hip ? -1.0f : 1.0f, 0};
+                    j.swingAxis = {1, 0, 0};
+                    j.lowTwistLimit = shoulder ? -45.0f : -20.0f;
+                    j.highTwistLimit = shoulder ? 45.0f : 20.0f;
+                    j.swing1Limit = shoulder ? 80.0f : hip ? 70.0f : 30.0f;
+                    j.swing2Limit = shoulder ? 60.0f : hip ? 30.0f : 25.0f;
+                });
+            }
+        }
+        mixer.links.push_back({&body, bone});
+        hit.hitBodyParts.emplace_back(&body);
+    }
+    unit.mixer = &mixer;
+
+    // Positional sound of hits, moved onto the struck body part.
+    eng::GameObject& sound = eng::GameObject::Create("Sfx", &rootT);
+    hit.sfx3D = &sound.AddComponent<Sfx3D>();
+
+    // The orbit camera and the marker, active only while spectated.
+    eng::GameObject& spectate = eng::GameObject::Create("Spectate", &rootT);
+    spectate.SetActive(false);
+    auto& orbit = spectate.AddComponent<eng::VirtualCamera>([&](eng::VirtualCamera& v) {
+        v.priority = 20;
+        v.follow = &rootT;
+        v.body = eng::VirtualCameraBody::FreeLook;
+        v.fieldOfView = 55;
+    });
+    eng::GameObject& marker = eng::GameObject::Create("Indicator", &spectate.GetTransform());
+    marker.AddComponent<eng::MeshRenderer>([](eng::MeshRenderer& r) {
+        static auto mesh = [] {
+            eng::MeshBuilder b;
+            b.AddCone(0.16f, 0.3f, eng::MeshBuilder::Pose({0, 2.25f, 0}, glm::angleAxis(glm::pi<float>(), glm::vec3(1, 0, 0))), 8);
+            return b.Build("Indicator");
+        }();
+        static auto material = [] {
+            auto m = std::make_shared<eng::Material>("Indicator", glm::vec4(1.0f, 0.85f, 0.2f, 1));
+            m->lit = false;
+            m->castShadows = false;
+            return m;
+        }();
+        r.mesh = mesh;
+        r.material = material;
+        r.castShadows = false;
+    });
+    unit.unitSpectateController = &spectate.AddComponent<UnitSpectateController>([&](UnitSpectateController& s) {
+        s.freeLookCam = &orbit;
+        s.indicator = &marker.GetTransform();
+    });
+    return {&unit, rig, &model};
+}
+
+// repeat { find closest enemy → go to it → attack → wait for the cooldown }
+template <class AttackTask, class Controller>
+void BuildTree(Unit& unit, Controller& controller, eng::Ref<Controller> AttackTask::*field) {
+    eng::BehaviorTree& tree = unit.GetGameObject().AddComponent<eng::BehaviorTree>([&](eng::BehaviorTree& t) {
+        t.startWhenEnabled = false;
+    });
+    SharedUnit self = tree.GetVariable<eng::Ref<Unit>>("Unit");
+    self.SetValue(eng::Ref<Unit>(&unit));
+    SharedUnit target = tree.GetVariable<eng::Ref<Unit>>("Target");
+    auto repeat = std::make_unique<eng::Repeater>();
+    auto& seq = repeat->Add<eng::Sequence>();
+    auto& find = seq.Add<GetClosetEnemy>();
+    find.unit = self;
+    find.target = target;
+    auto& go = seq.Add<GoToEnemy>();
+    go.unit = self;
+    go.target = target;
+    auto& attack = seq.Add<AttackTask>();
+    attack.unit = self;
+    attack.target = target;
+    attack.*field = &controller;
+    auto& wait = seq.Add<WaitForAttackCooldown>();
+    wait.unit = self;
+    tree.SetRoot(std::move(repeat));
+    unit.behaviorTree = &tree;
+}
+
+eng::GameObject& MakeFist(eng::Transform& hand, Unit& unit, const char* name) {
+    eng::GameObject& fist = eng::GameObject::Create(name, &hand);
+    fist.GetTransform().SetLocalPosition({0, -0.05f, 0.02f});
+    eng::Rigidbody& rb = fist.AddComponent<eng::Rigidbody>([](eng::Rigidbody& b) {
+        b.isKinematic = true;
+        b.mass = 1;
+    });
+    fist.AddComponent<eng::SphereCollider>([](eng::SphereCollider& c) { c.radius = 0.13f; });
+    fist.AddComponent<UnitWeapon>([&](UnitWeapon& w) {
+        w.attacker = &unit;
+        w.rb = &rb;
+    });
+    return fist;
+}
+
+void BuildMelee(eng::GameObject& root) {
+    BuiltUnit built = BuildHumanoidUnit(root, HumanoidClips::MeleeController());
+    Unit& unit = *built.unit;
+    eng::GameObject& left = MakeFist(*built.rig[B::HandL], unit, "Fist.L");
+    eng::GameObject& right = MakeFist(*built.rig[B::HandR], unit, "Fist.R");
+    auto& attack = root.AddComponent<LuffyAttackController>([&](LuffyAttackController& c) {
+        c.unit = &unit;
+        c.leftWeapon = left.GetComponent<UnitWeapon>();
+        c.rightWeapon = right.GetComponent<UnitWeapon>();
+        c.attackForce = 5.0f;
+    });
+    BuildTree<LuffyAttack>(unit, attack, &LuffyAttack::luffyAttackController);
+}
+
+void BuildRanged(eng::GameObject& root) {
+    BuiltUnit built = BuildHumanoidUnit(root, HumanoidClips::ThrowerController());
+    Unit& unit = *built.unit;
+    eng::GameObject& holder = eng::GameObject::Create("Blade Holder", built.rig[B::HandR]);
+    holder.GetTransform().SetLocalPosition({0, -0.08f, 0.06f});
+    auto& attack = root.AddComponent<NarutoAttackController>([&](NarutoAttackController& c) {
+        c.unit = &unit;
+        c.shurikenTemplate = &UnitTemplates::ShurikenTemplate();
+        c.shurikenContainer = &holder.GetTransform();
+    });
+    built.model->AddComponent<AssasinAnimationEventListener>([&](AssasinAnimationEventListener& l) {
+        l.attackController = &attack;
+    });
+    BuildTree<NarutoAttack>(unit, attack, &NarutoAttack::narutoAttackController);
+}
+
+void BuildShuriken(eng::GameObject& root) {
+    eng::Rigidbody& rb = root.AddComponent<eng::Rigidbody>([](eng::Rigidbody& b) {
+        b.mass = 1;
+        b.isKinematic = true;
+        b.collisionDetectionMode = eng::CollisionDetectionMode::Continuous;
+        b.angularDrag = 0;
+    });
+    auto& col = root.AddComponent<eng::SphereCollider>([](eng::SphereCollider& c) { c.radius = 0.14f; });
+    auto& force = root.AddComponent<eng::ConstantForce>([](eng::ConstantForce& f) { f.force = {0, -3.0f, 0}; });
+    eng::GameObject& model = eng::GameObject::Create("Model", &root.GetTransform());
+    model.AddComponent<eng::MeshRenderer>([](eng::MeshRenderer& r) {
+        static auto mesh = [] {
+            // A four-pointed star in the blade's YZ plane (it spins about local X in flight).
+            eng::MeshBuilder b;
+            for (int i = 0; i < 4; ++i) {
+                const glm::quat q = glm::angleAxis(glm::radians(45.0f + 90.0f * i), glm::vec3(1, 0, 0));
+                b.AddBox({0.02f, 0.32f, 0.07f}, eng::MeshBuilder::Pose(glm::vec3(0), q));
+            }
+            b.AddCylinder(0.05f, 0.03f, eng::MeshBuilder::Pose(glm::vec3(0), glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1))), 8);
+            return b.Build("Shuriken");
+        }();
+        static auto material = [] {
+            auto m = std::make_shared<eng::Material>("Steel", glm::vec4(0.78f, 0.82f, 0.88f, 1));
+            m->emission = glm::vec3(0.08f);
+            return m;
+        }();
+        r.mesh = mesh;
+        r.material = material;
+    });
+    auto& trail = root.AddComponent<eng::TrailRenderer>([](eng::TrailRenderer& t) {
+        t.emitting = false;
+        t.time = 0.25f;
+        t.startWidth = 0.14f;
+        t.endWidth = 0.0f;
+        t.startColor = {1, 1, 1, 0.7f};
+        t.endColor = {0.7f, 0.85f, 1.0f, 0};
+    });
+    root.AddComponent<Shuriken>([&](Shuriken& s) {
+        s.rb = &rb;
+        s.col = &col;
+        s.constForce = &force;
+        s.shotAngle = 30.0f;
+        s.model = &model.GetTransform();
+        s.trail = &trail;
+    });
+}
+
+void BuildBlood(eng::GameObject& root) {
+    root.AddComponent<eng::ParticleSystem>([](eng::ParticleSystem& ps) {
+        ps.main.duration = 0.4f;
+        ps.main.loop = false;
+        ps.main.playOnAwake = false;
+        ps.main.startLifetime = {0.45f, 0.9f};
+        ps.main.startSpeed = {1.5f, 4.0f};
+        ps.main.startSize = {0.07f, 0.16f};
+        ps.main.startColor = {glm::vec4(0.75f, 0.02f, 0.04f, 1), glm::vec4(0.5f, 0.0f, 0.02f, 1)};
+        ps.main.gravityModifier = 1.0f;
+        ps.main.simulationSpace = eng::ParticleSystemSimulationSpace::World;
+        ps.emission.rateOverTime = 0;
+        ps.emission.bursts = {eng::ParticleSystem::Burst{0.0f, 26, 1, 0.01f}};
+        ps.shape.shapeType = eng::ParticleSystemShapeType::Cone;
+        ps.shape.angle = 35;
+        ps.shape.radius = 0.05f;
+        ps.overLifetime.sizeAtEnd = 0.4f;
+    });
+    root.AddComponent<FxDespawnOnStop>();
+}
+} // namespace
+
+void UnitTemplates::Register() {
+    Blood();
+    ShurikenTemplate();
+    Melee();
+    Ranged();
+}
+
+const eng::Template& UnitTemplates::Blood() {
+    static const eng::Template& t = eng::TemplateRegistry::Register(std::string(kBlood), BuildBlood);
+    return t;
+}
+
+const eng::Template& UnitTemplates::ShurikenTemplate() {
+    static const eng::Template& t = eng::TemplateRegistry::Register(std::string(kShuriken), BuildShuriken);
+    return t;
+}
+
+const eng::Template& UnitTemplates::Melee() {
+    static const eng::Template& t =
+        eng::TemplateRegistry::Register(std::string(kMelee), BuildMelee, UnitTemplateData{kSize});
+    return t;
+}
+
+const eng::Template& UnitTemplates::Ranged() {
+    static const eng::Template& t =
+        eng::TemplateRegistry::Register(std::string(kRanged), BuildRanged, UnitTemplateData{kSize});
+    return t;
+}

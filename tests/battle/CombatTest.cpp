@@ -1,0 +1,186 @@
+// Targeting, approach, hits and their lock, the two attack styles, and the end of a battle.
+#include "BattleFixture.h"
+
+#include "battle/HitController.h"
+#include "battle/NarutoAttackController.h"
+#include "battle/Shuriken.h"
+#include "battle/UnitTasks.h"
+#include "engine/physics/Physics.h"
+#include "foundation/FxDespawnOnStop.h"
+#include "foundation/SimplePool.h"
+
+class CombatTest : public BattleFixture {
+protected:
+    HitController& HitOf(Unit& u) { return *u.GetComponent<HitController>(); }
+    eng::Rigidbody& Body(Unit& u, int index = 0) { return *HitOf(u).hitBodyParts.at(index); }
+};
+
+TEST_F(CombatTest, ClosestEnemyTiesGoToTheEarlierPlacedAndTheDeadAreSkipped) {
+    Unit& blue = Place(melee, Battlefield::kBlueZoneCenter);
+    Unit& first = Place(melee, Battlefield::kRedZoneCenter + glm::vec3(-3, 0, 0));
+    Unit& second = Place(melee, Battlefield::kRedZoneCenter + glm::vec3(3, 0, 0));
+    GetClosetEnemy task;
+    task.unit.SetValue(&blue);
+    task.OnStart();
+    EXPECT_EQ(task.target.Value().Get(), &first);
+    bool dead = false;
+    first.GetHit(1000, 0, dead);
+    task.OnStart();
+    EXPECT_EQ(task.target.Value().Get(), &second);
+    second.GetHit(1000, 0, dead);
+    task.OnStart();
+    EXPECT_EQ(task.target.Value().Get(), nullptr);
+    EXPECT_EQ(task.OnUpdate(), eng::TaskStatus::Success);
+}
+
+TEST_F(CombatTest, ApproachMeasuresRangeHorizontallyAndTurnsByTheShorterArc) {
+    Unit& blue = Place(melee, Battlefield::kBlueZoneCenter);
+    Unit& red = Place(melee, Battlefield::kRedZoneCenter);
+    GoToEnemy go;
+    go.unit.SetValue(&blue);
+    go.target.SetValue(&red);
+    go.OnStart();
+    go.OnFixedUpdate();
+    EXPECT_EQ(go.OnUpdate(), eng::TaskStatus::Running);
+    EXPECT_NEAR(glm::length(glm::vec2(blue.Rb()->velocity.x, blue.Rb()->velocity.z)), melee.movementSpeed, 1e-4);
+    // Directly above, within range: in range however high.
+    red.Rb()->SetPosition(blue.Rb()->GetPosition() + glm::vec3(0.5f, 10, 0));
+    go.OnFixedUpdate();
+    EXPECT_EQ(go.OnUpdate(), eng::TaskStatus::Success);
+    // Turning: half-way by the shorter arc across 0/360.
+    EXPECT_NEAR(GoToEnemy::NextYaw(350, 10), 0, 1e-3);
+    EXPECT_NEAR(GoToEnemy::NextYaw(10, 350), 0, 1e-3);
+    EXPECT_NEAR(GoToEnemy::NextYaw(90, 180), 135, 1e-3);
+}
+
+TEST_F(CombatTest, CooldownSucceedsOnTheFourthUpdateOfAnEighthSecond) {
+    Unit& blue = Place(melee, Battlefield::kBlueZoneCenter);
+    melee.attackCooldown = 0.5f;
+    WaitForAttackCooldown wait;
+    wait.unit.SetValue(&blue);
+    wait.OnStart();
+    eng::Time::SetMaximumDeltaTime(1);
+    int updates = 0;
+    eng::TaskStatus s = eng::TaskStatus::Running;
+    while (s == eng::TaskStatus::Running && updates < 10) {
+        world.Frame(0.125);
+        s = wait.OnUpdate();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 4);
+}
+
+TEST_F(CombatTest, OneHitPerAttackerPerRealSecondEvenWhileFrozen) {
+    Unit& blue = Place(melee, Battlefield::kBlueZoneCenter);
+    Unit& red = Place(melee, Battlefield::kRedZoneCenter);
+    Unit& red2 = Place(melee, Battlefield::kRedZoneCenter + glm::vec3(3, 0, 0));
+    HitController& hit = HitOf(blue);
+    EXPECT_TRUE(hit.GetHit(red, Body(blue)));
+    EXPECT_TRUE(hit.GetHit(red2, Body(blue, 1))) << "another attacker in the same step";
+    EXPECT_FALSE(hit.GetHit(red, Body(blue, 2))) << "locked for a real second";
+    eng::Rigidbody& foreign = *red.Rb();
+    EXPECT_FALSE(HitOf(blue).GetHit(red2, foreign)) << "not one of the unit's body parts";
+    eng::Time::SetTimeScale(0);
+    Frames(59);
+    EXPECT_FALSE(hit.GetHit(red, Body(blue)));
+    Frames(2);
+    EXPECT_TRUE(hit.GetHit(red, Body(blue))) << "the lock runs on real time";
+    EXPECT_FLOAT_EQ(blue.Health(), melee.maxHealth - 3 * Unit::Damage(18, 0, 20, 10));
+}
+
+TEST_F(CombatTest, SurvivorIsShovedAtExactlyTheKnockBackVelocity) {
+    Unit& blue = Place(melee, Battlefield::kBlueZoneCenter);
+    Unit& red = Place(melee, Battlefield::kBlueZoneCenter + glm::vec3(0, 0, 3));
+    blue.Rb()->velocity = {3, 0, -2};
+    ASSERT_TRUE(HitOf(blue).GetHit(red, Body(blue)));
+    const glm::vec3 flat = HitController::FlatDirection(red.Rb()->GetPosition(), blue.Rb()->GetPosition());
+    const glm::vec3 expected = flat * melee.knockBackForce * (red.Rb()->mass / blue.Rb()->mass);
+    EXPECT_NEAR(glm::distance(blue.Rb()->velocity, expected), 0, 1e-4);
+}
+
+TEST_F(CombatTest, KillingHitSpawnsOneBloodAndPushesEveryBodyPart) {
+    Unit& blue = Place(melee, Battlefield::kBlueZoneCenter);
+    Unit& red = Place(melee, Battlefield::kBlueZoneCenter + glm::vec3(0, 0, 3));
+    Unit& other = Place(melee, Battlefield::kRedZoneCenter);
+    Frames(3);
+    melee.attackDamage = 1000;
+    ASSERT_TRUE(HitOf(blue).GetHit(red, Body(blue)));
+    EXPECT_LE(blue.Health(), 0);
+    EXPECT_EQ(world.CountObjectsOfType<FxDespawnOnStop>(), 1) << "one blood effect";
+    Frames(1);
+    for (const auto& b : HitOf(blue).hitBodyParts) {
+        EXPECT_FALSE(b->isKinematic);
+        EXPECT_LT(b->velocity.z, 0) << "knocked away from the attacker (towards -z)";
+    }
+    EXPECT_FALSE(HitOf(blue).GetHit(other, Body(blue))) << "the dead take no more hits";
+}
+
+TEST_F(CombatTest, BallisticLaunchAtFortyFiveDegreesForATargetTenUnitsAway) {
+    const float v2 = UnitProjectile::LaunchSpeedSquared({0, 0, 0}, {10, 0, 0}, 45, -9.81f);
+    EXPECT_NEAR(v2, 98.1f, 1e-3);
+    EXPECT_NEAR(std::sqrt(v2), 9.90f, 0.005f);
+    EXPECT_LE(UnitProjectile::LaunchSpeedSquared({0, 0, 0}, {0, 5, 0}, 45, -9.81f), 0) << "straight above";
+    EXPECT_LE(UnitProjectile::LaunchSpeedSquared({0, 0, 0}, {10, 20, 0}, 45, -9.81f), 0) << "above the launch line";
+    EXPECT_LE(UnitProjectile::LaunchSpeedSquared({0, 0, 0}, {10, 0, 0}, 45, 1.0f), 0) << "no downward pull";
+}
+
+TEST_F(CombatTest, BladeFromAThrowerHitsOnceSticksToTheBoneAndReturnsToThePool) {
+    Unit& thrower = Place(ranged, Battlefield::kBlueZoneCenter);
+    Unit& target = Place(melee, Battlefield::kRedZoneCenter);
+    auto* naruto = thrower.GetComponent<NarutoAttackController>();
+    ASSERT_NE(naruto, nullptr);
+    naruto->Attack(*target.Center());
+    EXPECT_TRUE(naruto->IsAttacking());
+    Shuriken* blade = naruto->HeldShuriken();
+    ASSERT_NE(blade, nullptr);
+    for (int i = 0; i < 240 && target.Health() == melee.maxHealth; ++i) Frames(1);
+    // The throw's release event launched it; it flew to the target and struck.
+    EXPECT_FALSE(naruto->IsAttacking());
+    EXPECT_LT(target.Health(), melee.maxHealth);
+    EXPECT_FLOAT_EQ(target.Health(), melee.maxHealth - Unit::Damage(10, 6, 20, 10));
+    ASSERT_NE(blade->GetTransform().GetParent(), nullptr);
+    EXPECT_NE(target.Mixer(), nullptr);
+    // Stuck into an animated bone of the target: a descendant of its model.
+    EXPECT_TRUE(blade->GetTransform().IsChildOf(target.GetTransform()));
+    Frames(60 * 3 + 10);
+    EXPECT_FALSE(blade->GetGameObject().IsActiveSelf()) << "back in the pool 3 s after the hit";
+    EXPECT_EQ(SimplePool::GetStackCount(&UnitTemplates::ShurikenTemplate()), 1);
+}
+
+TEST_F(CombatTest, BladeOnTheGroundDealsNothingAndReturnsAfterThreeSeconds) {
+    Unit& thrower = Place(ranged, Battlefield::kBlueZoneCenter);
+    auto* naruto = thrower.GetComponent<NarutoAttackController>();
+    eng::GameObject& spot = eng::GameObject::Create("spot");
+    spot.GetTransform().SetPosition(Battlefield::kBlueZoneCenter + glm::vec3(0, 0, 8));
+    naruto->Attack(spot.GetTransform());
+    Shuriken* blade = naruto->HeldShuriken();
+    ASSERT_NE(blade, nullptr);
+    Frames(150);
+    EXPECT_FALSE(blade->canAttack) << "disarmed by its first contact, the ground";
+    Frames(60 * 3);
+    EXPECT_FALSE(blade->GetGameObject().IsActiveSelf());
+}
+
+TEST_F(CombatTest, BothTeamsDyingInsideTheSlowDownIsADraw) {
+    Unit& blue = Place(melee, Battlefield::kBlueZoneCenter);
+    Unit& red = Place(melee, Battlefield::kRedZoneCenter);
+    BattleResult result = BattleResult::BlueWin;
+    int results = 0;
+    field.controller->onBattleEnd.AddListener(this, 2, [&](BattleResult r) {
+        result = r;
+        ++results;
+    });
+    bool dead = false;
+    red.GetHit(1000, 0, dead);
+    Frames(20); // a third of a second of real time into the 0.8 s slow-down
+    blue.GetHit(1000, 0, dead);
+    Frames(60);
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(result, BattleResult::Draw);
+    EXPECT_EQ(eng::Time::TimeScale(), 0.0f);
+    EXPECT_EQ(eng::Time::FixedDeltaTime(), 0.0f);
+    TimeManager::Instance()->DoTimeScale(1, 0, nullptr);
+    Frames(1);
+    EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(eng::Time::FixedDeltaTime(), 0.02f);
+}

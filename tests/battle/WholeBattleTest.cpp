@@ -1,0 +1,77 @@
+// Whole battles on the real physics: they end, they repeat with the same seed, and a
+// one-sided battle never ends by itself.
+#include "BattleFixture.h"
+
+#include <sstream>
+
+namespace {
+struct Outcome {
+    bool ended = false;
+    BattleResult result = BattleResult::Draw;
+    std::string positions;
+};
+} // namespace
+
+class WholeBattleTest : public BattleFixture {
+public:
+    void PlaceTeams(int perSideMelee, int perSideRanged, bool redToo = true) {
+        auto grid = [&](glm::vec3 center, int i) { return center + glm::vec3(-6 + (i % 7) * 2.0f, 0, -2 + (i / 7) * 2.0f); };
+        int i = 0;
+        for (int k = 0; k < perSideMelee; ++k) Place(melee, grid(Battlefield::kBlueZoneCenter, i++));
+        for (int k = 0; k < perSideRanged; ++k) Place(ranged, grid(Battlefield::kBlueZoneCenter, i++));
+        if (!redToo) return;
+        i = 0;
+        for (int k = 0; k < perSideMelee; ++k) Place(melee, grid(Battlefield::kRedZoneCenter, i++));
+        for (int k = 0; k < perSideRanged; ++k) Place(ranged, grid(Battlefield::kRedZoneCenter, i++));
+    }
+    Outcome Fight(float maxSeconds) {
+        field.controller->StartBattle();
+        Outcome o;
+        o.ended = RunToResult(o.result, maxSeconds);
+        std::ostringstream s;
+        for (auto* list : {&field.controller->BlueUnits(), &field.controller->RedUnits()})
+            for (const auto& u : *list) {
+                const glm::vec3 p = u->GetTransform().GetPosition();
+                s << p.x << "," << p.z << ";";
+            }
+        o.positions = s.str();
+        return o;
+    }
+};
+
+TEST_F(WholeBattleTest, MixedTwentyAgainstTwentyEndsOnItsOwn) {
+    PlaceTeams(12, 8);
+    const Outcome o = Fight(120);
+    EXPECT_TRUE(o.ended);
+}
+
+TEST_F(WholeBattleTest, OneSidedBattleNeverEndsByItself) {
+    PlaceTeams(3, 2, false);
+    const Outcome o = Fight(10);
+    EXPECT_FALSE(o.ended);
+    EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
+}
+
+// The same seed and inputs give the same battle.
+class DeterminismTest : public ::testing::Test {};
+
+TEST_F(DeterminismTest, SameSeedSameResultAndFinalPositions) {
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        struct Run : WholeBattleTest {
+            void TestBody() override {}
+            void Up() { SetUp(); }
+            void Down() { TearDown(); }
+        } battle;
+        battle.Up();
+        battle.PlaceTeams(5, 3);
+        const Outcome o = battle.Fight(60);
+        std::ostringstream s;
+        s << o.ended << static_cast<int>(o.result) << o.positions;
+        if (run == 0)
+            first = s.str();
+        else
+            EXPECT_EQ(s.str(), first);
+        battle.Down();
+    }
+}
