@@ -22,6 +22,8 @@ struct AppOptions {
 
     // No window, GPU or sound device; a fixed clock of 1/60 s per frame.
     bool headless = false;
+    // Show the interface gallery (every widget of the toolkit) instead of the game.
+    bool gallery = false;
     // Stop after this many frames; 0 runs until the player (or the game) quits.
     int frames = 0;
     // Write the last frame here as a PNG; empty for none.

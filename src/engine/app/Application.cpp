@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/app/AppLifecycle.h"
@@ -13,11 +14,12 @@
 #include "engine/core/World.h"
 #include "engine/platform/GlApi.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 namespace {
 
-// Placeholder sky, drawn behind everything until the renderer owns the clear.
+// The clear colour of clients that draw without the renderer.
 constexpr float kSkyRed = 0.53f;
 constexpr float kSkyGreen = 0.74f;
 constexpr float kSkyBlue = 0.93f;
@@ -59,10 +61,33 @@ int RunHeadless(const AppOptions& options, FrameClient& client) {
     return static_cast<int>(ExitCode::Ok);
 }
 
+// The renderer of a windowed World run: registered with the World while the window's GL
+// context exists, and unregistered and destroyed before the context goes.
+class WorldRenderer {
+public:
+    bool Start(std::string& error) {
+        _renderer = std::make_unique<Renderer>();
+        if (!_renderer->Initialise(error)) {
+            _renderer.reset();
+            return false;
+        }
+        World::Current().AddSystem(*_renderer);
+        return true;
+    }
+    ~WorldRenderer() {
+        if (_renderer && World::HasCurrent()) World::Current().RemoveSystem(*_renderer);
+    }
+    bool Active() const { return _renderer != nullptr; }
+
+private:
+    std::unique_ptr<Renderer> _renderer;
+};
+
 class WindowedLoop {
 public:
     WindowedLoop(const AppOptions& options, FrameClient& client)
-        : _options(options), _client(client), _lifecycle(client) {}
+        : _options(options), _client(client), _lifecycle(client),
+          _drawsWorld(dynamic_cast<WorldClient*>(&client) != nullptr) {}
 
     int Run() {
         std::string error;
@@ -72,6 +97,11 @@ public:
         }
         _window.SetVsync(true);
         UpdateView();
+        WorldRenderer renderer;
+        if (_drawsWorld && !renderer.Start(error)) {
+            Log::Error(error);
+            return static_cast<int>(ExitCode::Failure);
+        }
 
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 previous = 0;
@@ -97,8 +127,11 @@ public:
 
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, _view.drawableSize.x, _view.drawableSize.y);
-            glClearColor(kSkyRed, kSkyGreen, kSkyBlue, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            // The renderer clears (to the sky) itself, in the World's Render phase.
+            if (!renderer.Active()) {
+                glClearColor(kSkyRed, kSkyGreen, kSkyBlue, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            }
             _client.Frame(delta);
             ++State().frameCount;
 
@@ -201,6 +234,7 @@ private:
     Window _window;
     InputPump _input;
     ViewMetrics _view;
+    bool _drawsWorld;
 };
 
 } // namespace

@@ -5,6 +5,9 @@
 // minimise, mouse and touch), clears to the sky colour, calls FrameClient::Frame with the
 // real time since the previous frame, and swaps. While minimised or in the background no
 // frames run, and the time spent there is not counted in the next frame's delta.
+// A windowed run on the World also creates the renderer (engine/render/Renderer.h) and
+// registers it with the World while the window is open; it then draws the whole frame in
+// the World's Render phase (the loop no longer clears), and --screenshot captures it.
 // Headless: no window, GPU or events; every frame advances a fixed 1/60 s and frames run
 // back to back.
 // Both stop at the frame limit (AppOptions::frames), when the window is closed, or after

@@ -42,7 +42,8 @@ struct OptionSpec {
     OptionKind kind;
 };
 constexpr OptionSpec kOptions[] = {
-    {"--headless", OptionKind::Flag}, {"--help", OptionKind::Flag},       {"-h", OptionKind::Flag},
+    {"--headless", OptionKind::Flag}, {"--gallery", OptionKind::Flag},    {"--help", OptionKind::Flag},
+    {"-h", OptionKind::Flag},
     {"--frames", OptionKind::Frames}, {"--screenshot", OptionKind::Path}, {"--data-dir", OptionKind::Path},
     {"--seed", OptionKind::Seed},
 };
@@ -101,6 +102,10 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
                 return Fail("option " + Quoted(name) + " takes no value" + std::string(kSeeHelp));
             if (name == "--headless") {
                 result.options.headless = true;
+                continue;
+            }
+            if (name == "--gallery") {
+                result.options.gallery = true;
                 continue;
             }
             CommandLineResult help;
@@ -170,6 +175,8 @@ std::string CommandLine::Usage(std::string_view program, const std::vector<Subco
     text += "\n\nOptions:\n";
     text += "  --headless         run without a window, GPU or sound; the clock advances 1/60 s\n"
             "                     per frame and frames run as fast as they can\n"
+            "  --gallery          show the interface gallery (every widget of the interface\n"
+            "                     toolkit) instead of the game; a developer tool\n"
             "  --frames N         stop after N frames (N >= 1); default: run until quit\n"
             "  --screenshot PATH  save the last frame as a PNG and exit; stops after --frames N,\n"
             "                     or after 3 frames when --frames is not given; needs a window\n"

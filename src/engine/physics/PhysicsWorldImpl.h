@@ -1,0 +1,272 @@
+#pragma once
+// Internal to engine/physics: the Bullet-side state behind a PhysicsWorld, shared by the
+// world's step (PhysicsWorld.cpp) and the scene queries (Physics.cpp). Nothing outside this
+// folder includes it.
+//
+// Records live in slot vectors; components keep their slot index and the world's serial.
+// Each record owns its Bullet objects; the world's destruction removes and frees them all.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolverMt.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorldMt.h>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ProximityGate.h"
+
+namespace eng {
+
+class Transform;
+
+inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+// A rigid placement without scale.
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    Pose operator*(const Pose& local) const { return {position + rotation * local.position, rotation * local.rotation}; }
+    Pose Inverse() const {
+        const glm::quat inv = glm::inverse(rotation);
+        return {inv * -position, inv};
+    }
+    btTransform ToBt() const { return btTransform(eng::ToBt(rotation), eng::ToBt(position)); }
+    static Pose FromBt(const btTransform& t) { return {ToGlm(t.getOrigin()), ToGlm(t.getRotation())}; }
+};
+
+enum class BodyKind : uint8_t { Static, Trigger, Dynamic, Kinematic };
+// How a record moves, which decides the pairs it may form.
+enum class MotionClass : uint8_t { Static, Kinematic, Dynamic };
+
+// Hands Bullet the pose a kinematic body must reach by the end of the step.
+class KinematicMotionState final : public btMotionState {
+public:
+    btTransform target = btTransform::getIdentity();
+    void getWorldTransform(btTransform& worldTrans) const override { worldTrans = target; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+// The Rigidbody field values last applied to the Bullet body; a difference is a change
+// made by game code.
+struct RigidbodyShadow {
+    float mass = -1.0f;
+    float drag = -1.0f;
+    float angularDrag = -1.0f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    bool detectCollisions = true;
+    uint32_t constraints = 0;
+    int detectionMode = 0;
+    glm::vec3 velocity{0.0f};
+    glm::vec3 angularVelocity{0.0f};
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr; // null: a free slot
+    uint32_t serial = 0;          // identifies the collider in pair keys
+    int32_t body = -1;            // the record whose shape holds it
+    bool queuedResolve = false;
+    // What the shape was built from.
+    ColliderGeometry geometry;
+    bool isTrigger = false;
+    float friction = 0.6f;
+    float bounciness = 0.0f;
+    glm::vec3 scale{1.0f};
+    bool hull = false;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    glm::vec3 offset{0.0f}; // shape centre in its object's frame (scaled)
+    float volume = 0.0f;
+    Pose placement;         // shape frame in its body's object frame, when part of a rigid body
+};
+
+struct BodyRec {
+    bool used = false;
+    BodyKind kind = BodyKind::Static;
+    Rigidbody* rigidbody = nullptr;  // Dynamic and Kinematic records
+    int32_t ownCollider = -1;        // Static and Trigger records: the collider they stand for
+    int32_t attachedBody = -1;       // Trigger records: the rigid body the trigger belongs to
+    Transform* transform = nullptr;  // the object whose pose drives or shows the record
+    std::vector<int32_t> colliders;  // parts of a rigid body's shape, in compound child order
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder; // shape of a rigid body without colliders
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<KinematicMotionState> motion;
+    glm::vec3 comOffset{0.0f};       // body frame origin in the object's frame
+    Pose synced;                     // object pose last exchanged with the transform
+    Pose previous, current;          // body poses before and after the last step
+    Pose target;                     // kinematic: body pose to reach this step
+    int layer = 0;
+    bool collides = false;           // has colliders and detects collisions
+    bool inWorld = false;
+    bool parked = false;
+    bool queuedBuild = false;
+    bool queuedRefilter = false;
+    bool teleport = false;           // kinematic: the next pose is a jump, not a sweep
+    bool hasMove = false;            // kinematic: MovePosition/MoveRotation target pending
+    Pose move;
+    int64_t activeUntil = -1;
+    RigidbodyShadow shadow;
+    glm::vec3 force{0.0f};
+    glm::vec3 torque{0.0f};
+    std::vector<int32_t> joints;
+    Aabb box;
+    bool boxValid = false;
+    int32_t gateEntry = -1;
+};
+
+struct JointRec {
+    Joint* joint = nullptr; // null: a free slot
+    int32_t bodyA = -1;
+    int32_t bodyB = -1;
+    bool queued = false;
+    bool framesReady = false;
+    bool worldAnchored = false;
+    Pose frameA; // joint frame in A's object frame
+    Pose frameB; // the same frame in B's object frame (or in the world)
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool inWorld = false;
+};
+
+// A set of 64-bit keys that is cleared in O(1) (generation stamps).
+class PairSet {
+public:
+    void Clear();
+    // True when the key was not in the set yet.
+    bool Insert(uint64_t key);
+    bool Contains(uint64_t key) const;
+    int Size() const { return _count; }
+    void Swap(PairSet& other);
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t stamp = 0;
+    };
+    void Grow();
+    std::vector<Slot> _slots = std::vector<Slot>(256);
+    uint32_t _stamp = 1;
+    int _count = 0;
+};
+
+class BroadphaseFilter final : public btOverlapFilterCallback {
+public:
+    explicit BroadphaseFilter(PhysicsWorld::Impl& impl) : _impl(impl) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+
+private:
+    PhysicsWorld::Impl& _impl;
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<BroadphaseFilter> filter;
+    std::unique_ptr<btConstraintSolverPoolMt> solverPool;
+    std::unique_ptr<btSequentialImpulseConstraintSolverMt> solver;
+    std::unique_ptr<btDiscreteDynamicsWorldMt> world;
+
+    std::vector<ColliderRec> colliders;
+    std::vector<int32_t> freeColliders;
+    std::vector<BodyRec> bodies;
+    std::vector<int32_t> freeBodies;
+    std::vector<JointRec> joints;
+    std::vector<int32_t> freeJoints;
+    std::vector<ConstantForce*> forces;
+
+    std::vector<int32_t> resolveQueue;
+    std::vector<int32_t> buildQueue;
+    std::vector<int32_t> refilterQueue;
+    std::vector<int32_t> jointQueue;
+    std::vector<int32_t> waitingJoints;
+    // Shapes replaced or left behind since the last rebuild, kept until no Bullet object
+    // can point at them.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::unique_ptr<btTriangleIndexVertexArray>> retiredMeshes;
+
+    uint32_t nextColliderSerial = 1;
+    uint64_t settingsVersion = 0;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    uint32_t matrix[32] = {};
+    bool parking = true;
+    int64_t step = 0;
+    bool aabbsFresh = true;      // broadphase boxes match the poses (false after a step)
+    int64_t parkedRefreshStep = -1;
+    uint32_t parkedRefreshMask = 0;
+    float lastStep = 0.02f;
+
+    ProximityGate gate;
+    PairSet touching;
+    PairSet touchingBefore;
+    std::vector<int32_t> writeOrder;
+    std::vector<btBroadphaseProxy*> scratchProxies;
+
+    // ---- records ----
+    int32_t NewBody(BodyKind kind, Transform& transform);
+    void FreeBody(int32_t slot);
+    BodyRec* BodyOf(const Rigidbody& body);
+    const BodyRec* BodyOf(const Rigidbody& body) const;
+    MotionClass ClassOf(const BodyRec& b) const;
+    uint32_t LayerBit(const BodyRec& b) const { return b.collides ? (1u << b.layer) : 0u; }
+    uint32_t LayerMask(const BodyRec& b) const { return b.collides ? matrix[b.layer] : 0u; }
+    bool PairAllowed(int32_t a, int32_t b) const;
+    // The collider a contact or a hit on a record's part `index` is with, or -1.
+    int32_t ColliderAt(const BodyRec& b, int index) const;
+
+    // ---- changes ----
+    void Flush();
+    void PollChanges();
+    void ApplySettings();
+    void Resolve(int32_t collider);
+    int32_t FindOwnerBody(const Collider& collider) const;
+    void Detach(int32_t collider);
+    void QueueBuild(int32_t body);
+    void QueueRefilter(int32_t body);
+    void QueueJoint(int32_t joint);
+    void Build(int32_t body);
+    bool EnsureShape(int32_t collider);
+    void AddToWorld(BodyRec& b);
+    void RemoveFromWorld(BodyRec& b);
+    void ApplyRigidbodyFields(BodyRec& b, bool force);
+    void Refilter(BodyRec& b);
+    void BuildJoint(int32_t joint);
+    void DestroyConstraint(JointRec& j);
+    void UpdateJointPresence(JointRec& j);
+
+    // ---- step ----
+    void SyncInputs(bool applyForces);
+    void Gate(float dt);
+    void SetParked(BodyRec& b, bool parked);
+    void SyncOutputs();
+    void WriteInterpolated();
+    void ReportContacts();
+    void PushVelocity(BodyRec& b);
+    void PullVelocity(BodyRec& b);
+
+    // ---- queries ----
+    // Brings the broadphase up to date for a query on these layers.
+    void PrepareQuery(uint32_t layerMask);
+    bool QueryAccepts(const btCollisionObject* object, uint32_t layerMask, bool hitTriggers) const;
+    Collider* ColliderFor(const btCollisionObject* object, int part) const;
+    Rigidbody* RigidbodyFor(const btCollisionObject* object) const;
+};
+
+} // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+// Decides, once per physics step, which of a set of "gated" boxes have a possible partner
+// near them: another box overlapping it whose layer the gated box's partner mask accepts.
+//
+// The physics world gates its kinematic bodies with it: a kinematic body that no partner
+// can reach (a ragdoll bone far from any enemy weapon) is parked outside the broadphase and
+// costs almost nothing, and re-enters it on the step a partner comes near. A uniform hash
+// grid rebuilt every step keeps this linear in the number of boxes.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+
+struct Aabb {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+    bool Overlaps(const Aabb& o) const {
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
+               o.min.z <= max.z;
+    }
+};
+
+class ProximityGate {
+public:
+    explicit ProximityGate(float cellSize = 2.0f);
+
+    void Clear();
+    // Adds a box and returns its entry index. Entries with the same non-zero group never
+    // count as each other's partners (parts of one body). Partner masks must be symmetric
+    // (a accepts b exactly when b accepts a), as the layer matrix is.
+    int Add(const Aabb& box, uint32_t layerBit, uint32_t partnerMask, bool gated, uint32_t group = 0);
+    // Marks every gated entry that overlaps a partner, and gated partners along with it.
+    void Solve();
+    // After Solve: whether the entry met a partner (false for entries that are not gated and
+    // met no gated partner).
+    bool IsNear(int entry) const { return _near[static_cast<size_t>(entry)] != 0; }
+    int EntryCount() const { return static_cast<int>(_entries.size()); }
+
+private:
+    struct Entry {
+        Aabb box;
+        uint32_t layerBit;
+        uint32_t partnerMask;
+        uint32_t group;
+        bool gated;
+    };
+    struct Slot {
+        uint64_t key;
+        uint32_t stamp;
+        uint32_t mask; // union of the layer bits listed in the cell
+        int32_t head;  // first node of the cell's list
+    };
+    struct CellRange {
+        int32_t lo[3];
+        int32_t hi[3];
+        int64_t Count() const {
+            return static_cast<int64_t>(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
+        }
+    };
+
+    CellRange RangeOf(const Aabb& box) const;
+    Slot* Find(uint64_t key);
+    Slot& Insert(uint64_t key);
+    bool Partners(int a, int b) const;
+    void MarkPair(int gated, int other);
+
+    float _inverseCell;
+    std::vector<Entry> _entries;
+    std::vector<uint8_t> _near;
+    std::vector<Slot> _table;
+    uint32_t _stamp = 0;
+    uint32_t _tableMask = 0;
+    std::vector<int32_t> _nodeEntry;
+    std::vector<int32_t> _nodeNext;
+    std::vector<int32_t> _oversize; // entries too large for the grid, tested against all
+};
+
+} // namespace eng

@@ -1,0 +1,200 @@
+// Contact-begin notifications for the cases the battle relies on, each on the step the
+// shapes first touch, with and without the parking of out-of-reach kinematic bodies.
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+namespace eng::test {
+namespace {
+
+constexpr int kRagdoll = 11;
+constexpr int kWeapon = 14;
+
+class ContactTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    ContactTest() {
+        PhysicsWorld::Get().SetKinematicParking(GetParam());
+        // A weapon touches ragdoll bodies only.
+        for (int layer = 0; layer < 32; ++layer) {
+            Physics::SetLayerCollision(kRagdoll, layer, false);
+            Physics::SetLayerCollision(kWeapon, layer, false);
+        }
+        Physics::SetLayerCollision(kRagdoll, kWeapon, true);
+    }
+
+    // A kinematic ragdoll bone: the body on `name`, its box on a child object, as a
+    // ragdoll's bones are built. Returns the body's object.
+    GameObject& Bone(const std::string& name, const glm::vec3& at) {
+        GameObject& bone = GameObject::Create(name);
+        bone.SetLayer(kRagdoll);
+        bone.GetTransform().SetPosition(at);
+        bone.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
+        bone.AddComponent<ContactLog>();
+        GameObject& shape = GameObject::Create(name + " shape", &bone.GetTransform());
+        shape.SetLayer(kRagdoll);
+        shape.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.2f, 0.2f, 0.2f}; });
+        shape.AddComponent<ContactLog>();
+        return bone;
+    }
+};
+
+TEST_P(ContactTest, CarriedFistTouchingAnAnimatedBoneBeginsOnTheFirstOverlappingStep) {
+    GameObject& bone = Bone("bone", {1, 1, 0});
+    GameObject& fist = KinematicBox("fist", {0.03f, 1, 0}, {0.1f, 0.1f, 0.1f}, kWeapon);
+    auto& fistLog = fist.AddComponent<ContactLog>();
+    auto& boneLog = *bone.GetComponent<ContactLog>();
+    auto& shapeLog = *bone.GetTransform().GetChild(0)->GetGameObject().GetComponent<ContactLog>();
+    // The bone sways as if animated; the fist closes in 0.07 per step. The gap between the
+    // faces is 0.82 - 0.07 k at step k: 0.05 at step 11, overlapping from step 12.
+    for (int k = 1; k <= 20; ++k) {
+        fist.GetTransform().SetPosition({0.03f + 0.07f * static_cast<float>(k), 1, 0});
+        bone.GetTransform().SetPosition({1, 1, 0.01f * static_cast<float>(k % 2)});
+        Steps(1);
+        if (k == 2 && GetParam()) EXPECT_EQ(PhysicsWorld::Get().Stats().kinematicParked, 2);
+        if (k == 11) EXPECT_TRUE(fistLog.entries.empty());
+    }
+    ASSERT_EQ(fistLog.entries.size(), 1u);
+    EXPECT_EQ(fistLog.entries[0].step, 12);
+    EXPECT_EQ(fistLog.entries[0].other, "bone shape");
+    EXPECT_EQ(fistLog.last.rigidbody, bone.GetComponent<Rigidbody>());
+    EXPECT_EQ(fistLog.last.gameObject, &bone);
+    // Both the collider's object and its body's object hear of it, naming the fist.
+    ASSERT_EQ(shapeLog.entries.size(), 1u);
+    ASSERT_EQ(boneLog.entries.size(), 1u);
+    EXPECT_EQ(boneLog.entries[0].other, "fist");
+    EXPECT_EQ(boneLog.entries[0].step, 12);
+    EXPECT_FALSE(boneLog.last.contacts.empty());
+}
+
+TEST_P(ContactTest, ThrownBladeHittingAnAnimatedBoneBeginsOnTheStepItReachesIt) {
+    GameObject& bone = Bone("bone", {5, 1, 0});
+    GameObject& blade = GameObject::Create("blade");
+    blade.SetLayer(kWeapon);
+    blade.GetTransform().SetPosition({0.03f, 1, 0});
+    blade.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.1f, 0.1f, 0.1f}; });
+    blade.AddComponent<Rigidbody>([](Rigidbody& r) {
+        r.useGravity = false;
+        r.velocity = {10, 0, 0};
+    });
+    auto& bladeLog = blade.AddComponent<ContactLog>();
+    // Step k tests the pose after k - 1 steps: x = 0.03 + 0.2 (k - 1); the blade's face
+    // (x + 0.05) is 0.02 short of the bone's (4.9) at step 25 and inside it at step 26.
+    for (int k = 1; k <= 30; ++k) {
+        bone.GetTransform().SetPosition({5, 1, 0.01f * static_cast<float>(k % 2)});
+        Steps(1);
+    }
+    ASSERT_EQ(bladeLog.entries.size(), 1u);
+    EXPECT_EQ(bladeLog.entries[0].step, 26);
+    EXPECT_EQ(bladeLog.entries[0].other, "bone shape");
+    EXPECT_EQ(bone.GetComponent<ContactLog>()->entries.size(), 1u);
+    EXPECT_LT(bladeLog.last.relativeVelocity.x, -9.0f); // the bone, seen from the blade
+}
+
+TEST_P(ContactTest, FallingCapsuleLandsOnTheGroundOnTheStepItTouches) {
+    GameObject& ground = Ground();
+    auto& groundLog = ground.AddComponent<ContactLog>();
+    GameObject& unit = GameObject::Create("unit");
+    unit.GetTransform().SetPosition({0, 2, 0});
+    unit.AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
+        c.radius = 0.3f;
+        c.height = 2.0f;
+    });
+    unit.AddComponent<Rigidbody>();
+    auto& unitLog = unit.AddComponent<ContactLog>();
+    // Its bottom starts 1 above the ground and has dropped 0.001962 (k - 1) k by step k:
+    // 0.094 short at step 22, within the contact offset at step 23.
+    Steps(60);
+    ASSERT_EQ(unitLog.entries.size(), 1u);
+    EXPECT_EQ(unitLog.entries[0].step, 23);
+    EXPECT_EQ(unitLog.entries[0].other, "ground");
+    ASSERT_EQ(groundLog.entries.size(), 1u);
+    EXPECT_EQ(groundLog.entries[0].other, "unit");
+    EXPECT_EQ(groundLog.last.rigidbody, unit.GetComponent<Rigidbody>());
+    ASSERT_FALSE(unitLog.last.contacts.empty());
+    EXPECT_NEAR(unitLog.last.contacts[0].normal.y, 1.0f, 1e-3f); // from the ground up to the unit
+    EXPECT_NEAR(unit.GetTransform().GetPosition().y, 1.0f, 0.02f); // and it stands there
+}
+
+TEST_P(ContactTest, ContactBeginsOncePerTouchAndAgainAfterParting) {
+    Bone("bone", {1, 1, 0});
+    GameObject& fist = KinematicBox("fist", {0, 1, 0}, {0.1f, 0.1f, 0.1f}, kWeapon);
+    auto& log = fist.AddComponent<ContactLog>();
+    const float path[] = {0, 0.95f, 1, 1.05f, 0.95f, 0, -1, 0, 0.9f, 1};
+    for (float x : path) {
+        fist.GetTransform().SetPosition({x, 1, 0});
+        Steps(1);
+    }
+    ASSERT_EQ(log.entries.size(), 2u);
+    EXPECT_EQ(log.entries[0].step, 2);
+    EXPECT_EQ(log.entries[1].step, 9);
+}
+
+TEST_P(ContactTest, LayersThatDoNotCollideNeverTouch) {
+    GameObject& bone = Bone("bone", {1, 1, 0});
+    GameObject& friendly = KinematicBox("friendly fist", {1, 1, 0}, {0.1f, 0.1f, 0.1f}, 13);
+    auto& log = friendly.AddComponent<ContactLog>();
+    GameObject& ball = Ball("ball", {1, 3, 0}, 0.2f);
+    ball.SetLayer(kWeapon + 1);
+    Physics::SetLayerCollision(13, kWeapon + 1, false);
+    Steps(60);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_TRUE(bone.GetComponent<ContactLog>()->entries.empty());
+    EXPECT_LT(ball.GetTransform().GetPosition().y, 0.0f); // fell through the bone
+}
+
+TEST_P(ContactTest, DisabledCollidersNeitherTouchNorBlock) {
+    GameObject& ground = Ground();
+    auto& groundLog = ground.AddComponent<ContactLog>();
+    GameObject& ball = Ball("ball", {0, 1, 0});
+    ball.GetComponent<SphereCollider>()->SetEnabled(false);
+    GameObject& bone = Bone("bone", {3, 1, 0});
+    bone.GetTransform().GetChild(0)->GetGameObject().GetComponent<BoxCollider>()->SetEnabled(false);
+    GameObject& fist = KinematicBox("fist", {3, 1, 0}, {0.1f, 0.1f, 0.1f}, kWeapon);
+    auto& fistLog = fist.AddComponent<ContactLog>();
+    Steps(40);
+    EXPECT_TRUE(groundLog.entries.empty());
+    EXPECT_TRUE(fistLog.entries.empty());
+    EXPECT_LT(ball.GetTransform().GetPosition().y, -1.0f);
+    // Switched back on while overlapping: the touch begins then.
+    bone.GetTransform().GetChild(0)->GetGameObject().GetComponent<BoxCollider>()->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(fistLog.entries.size(), 1u);
+}
+
+TEST_P(ContactTest, TriggersReportEntryToBothSidesWithoutBlocking) {
+    GameObject& zone = GameObject::Create("zone");
+    zone.GetTransform().SetPosition({0, 1, 0});
+    zone.AddComponent<BoxCollider>([](BoxCollider& b) {
+        b.size = {2, 0.5f, 2};
+        b.isTrigger = true;
+    });
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    GameObject& ball = Ball("ball", {0, 3, 0}, 0.2f);
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    GameObject& fist = KinematicBox("fist", {5, 1, 0}, {0.1f, 0.1f, 0.1f});
+    Steps(50);
+    fist.GetTransform().SetPosition({0.5f, 1, 0});
+    Steps(1);
+    ASSERT_EQ(ballLog.entries.size(), 1u);
+    EXPECT_TRUE(ballLog.entries[0].trigger);
+    EXPECT_EQ(ballLog.entries[0].other, "zone");
+    EXPECT_EQ(zoneLog.Count("ball"), 1);
+    EXPECT_EQ(zoneLog.Count("fist"), 1); // a kinematic body entering a static trigger
+    EXPECT_LT(ball.GetTransform().GetPosition().y, 0.0f);
+}
+
+TEST_P(ContactTest, KinematicAndStaticCollidersDoNotReportTouching) {
+    GameObject& ground = Ground();
+    auto& log = ground.AddComponent<ContactLog>();
+    GameObject& plate = KinematicBox("plate", {0, 0, 0}, {1, 1, 1});
+    Steps(5);
+    plate.GetTransform().SetPosition({0, -0.2f, 0});
+    Steps(5);
+    EXPECT_TRUE(log.entries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Parking, ContactTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "parked" : "unparked"; });
+
+} // namespace
+} // namespace eng::test
