@@ -2,6 +2,8 @@
 #include "BattleFixture.h"
 
 #include "battle/HitController.h"
+#include "battle/LuffyAttackController.h"
+#include "battle/UnitWeapon.h"
 #include "battle/NarutoAttackController.h"
 #include "battle/Shuriken.h"
 #include "battle/UnitTasks.h"
@@ -183,4 +185,36 @@ TEST_F(CombatTest, BothTeamsDyingInsideTheSlowDownIsADraw) {
     Frames(1);
     EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
     EXPECT_EQ(eng::Time::FixedDeltaTime(), 0.02f);
+}
+
+TEST_F(CombatTest, PunchArmsAfterTheWindUpHitsOnceAndDisarmsAfterTheAnimation) {
+    Unit& blue = Place(melee, Battlefield::kBlueZoneCenter);
+    Unit& red = Place(melee, Battlefield::kRedZoneCenter);
+    red.Rb()->SetPosition(blue.Rb()->GetPosition() + glm::vec3(0, 0, 1.3f)); // an enemy in reach
+    Frames(5);
+    auto* luffy = blue.GetComponent<LuffyAttackController>();
+    ASSERT_NE(luffy, nullptr);
+    bool armed = false;
+    luffy->Attack(red.Rb()->GetPosition(), [&] { armed = true; });
+    Frames(27); // 0.45 s: still turning and winding up
+    EXPECT_FALSE(armed);
+    EXPECT_FLOAT_EQ(red.Health(), melee.maxHealth) << "nothing before the fist is armed";
+    Frames(30);
+    EXPECT_TRUE(armed);
+    EXPECT_FLOAT_EQ(red.Health(), melee.maxHealth - Unit::Damage(18, 0, 20, 10)) << "exactly one hit";
+    Frames(60);
+    EXPECT_FALSE(luffy->IsAttacking()) << "disarmed once the punch animation is over";
+    EXPECT_FALSE(luffy->leftWeapon->canAttack);
+    EXPECT_FALSE(luffy->rightWeapon->canAttack);
+}
+
+TEST_F(CombatTest, LeftAndRightPunchesAreAboutEquallyLikely) {
+    Unit& blue = Place(melee, Battlefield::kBlueZoneCenter);
+    auto* luffy = blue.GetComponent<LuffyAttackController>();
+    int right = 0;
+    for (int i = 0; i < 400; ++i) {
+        luffy->Attack(blue.Rb()->GetPosition() + glm::vec3(0, 0, 1), nullptr);
+        right += luffy->LastHand();
+    }
+    EXPECT_NEAR(right, 200, 40);
 }
