@@ -6,6 +6,8 @@
 #include "app/ConfigCommand.h"
 #include "app/SimCommand.h"
 #include "content/BootScenes.h"
+#include "content/GameplayScene.h"
+#include "content/Gallery.h"
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/audio/AudioSystem.h"
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
     }
 
     eng::Random::InitState(options.seed);
+    if (options.gallery) return Gallery::Run(options);
 
     // Bad configuration stops start-up; the loader has logged each file, field and expectation.
     if (!ConfigManager::LoadAssets(eng::AssetPath::ConfigDir()).Ok()) {
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
     eng::World world;
     eng::AudioSystem audio(world, options.headless ? eng::AudioOutput::Loopback : eng::AudioOutput::Speakers);
     eng::Haptics::Open(options.headless);
+    GameplayScene::Install();
     BootScenes::Boot();
     return eng::Application::Run(options);
 }

@@ -154,15 +154,15 @@ Battlefield BuildBattlefield(int maxUnits) {
 
     // The free camera: a pivot on the ground followed from behind and above.
     eng::GameObject& pivot = eng::GameObject::Create("Camera Pivot");
-    pivot.GetTransform().SetPosition({0, 0, -3});
+    pivot.GetTransform().SetPosition({0, 0, -1});
     field.cameraPivot = &pivot.GetTransform();
     eng::GameObject& freeCam = eng::GameObject::Create("Free Camera");
     field.freeCamera = &freeCam.AddComponent<eng::VirtualCamera>([&](eng::VirtualCamera& v) {
         v.follow = field.cameraPivot;
         v.priority = 10;
         v.fieldOfView = 50;
-        v.thirdPersonFollow.cameraDistance = 34;
-        v.thirdPersonFollow.pitch = 52;
+        v.thirdPersonFollow.cameraDistance = 24;
+        v.thirdPersonFollow.pitch = 42;
         v.thirdPersonFollow.damping = 0.12f;
     });
     eng::GameObject& camera = eng::GameObject::Create("Main Camera");

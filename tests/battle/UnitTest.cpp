@@ -2,6 +2,7 @@
 #include "BattleFixture.h"
 
 #include "engine/ai/BehaviorTree.h"
+#include "engine/anim/RagdollMixer.h"
 #include "engine/core/Layers.h"
 #include "foundation/LayerName.h"
 
@@ -63,4 +64,32 @@ TEST_F(UnitTest, HitToExactlyZeroKillsOnceWithEveryDeathEffect) {
     u.GetHit(10, 0, dead);
     EXPECT_TRUE(dead);
     EXPECT_FLOAT_EQ(u.Health(), health);
+}
+
+TEST_F(UnitTest, DeadUnitCollapsesOntoTheGroundWithoutSinkingOrStretching) {
+    Unit& u = Place(melee, Battlefield::kBlueZoneCenter);
+    // Both teams keep a living unit, so this death does not end the battle.
+    Place(melee, Battlefield::kBlueZoneCenter + glm::vec3(5, 0, 0));
+    Place(melee, Battlefield::kRedZoneCenter);
+    Frames(10);
+    bool dead = false;
+    u.GetHit(10000, 0, dead);
+    ASSERT_TRUE(dead);
+    Frames(240);
+    const auto& mixer = *u.Mixer();
+    float highest = -1e9f, lowest = 1e9f;
+    for (const auto& link : mixer.links) {
+        const glm::vec3 p = link.body->GetPosition();
+        const float ground = Battlefield::GroundHeight(p.x, p.z);
+        highest = std::max(highest, p.y - ground);
+        lowest = std::min(lowest, p.y - ground);
+        EXPECT_LT(glm::distance(link.bone->GetPosition(), p), 0.05f) << "the visible skeleton follows the body";
+    }
+    EXPECT_LT(highest, 0.6f) << "lying down, not standing or kneeling";
+    EXPECT_GT(lowest, -0.05f) << "not sunk into the ground";
+    // Joints hold: each body stays near its parent's body.
+    for (size_t i = 1; i < mixer.links.size(); ++i) {
+        const eng::Transform* parentBone = mixer.links[i].bone->GetParent();
+        EXPECT_LT(glm::distance(mixer.links[i].bone->GetPosition(), parentBone->GetPosition()), 0.6f);
+    }
 }

@@ -36,6 +36,14 @@ void RagdollMixer::BeginTransition(int state) {
     if (state == _state) return;
     _state = state;
     _blend = 0;
+    glm::vec3 back(0.0f);
+    float pelvisHeight = 0;
+    if (Transform* pelvis = links.empty() ? nullptr : links[0].bone.Get()) {
+        glm::vec3 f = pelvis->Forward();
+        f.y = 0;
+        if (glm::dot(f, f) > 1e-8f) back = -glm::normalize(f);
+        pelvisHeight = pelvis->GetPosition().y;
+    }
     for (size_t i = 0; i < links.size(); ++i) {
         Rigidbody* body = links[i].body.Get();
         Transform* bone = links[i].bone.Get();
@@ -44,6 +52,7 @@ void RagdollMixer::BeginTransition(int state) {
             body->isKinematic = false;
             if (bone && i < _previous.size() && _previousDt > 0)
                 body->velocity = (bone->GetPosition() - _previous[i].position) / _previousDt;
+            if (bone) body->velocity += back * collapseSpeed * std::clamp(bone->GetPosition().y - pelvisHeight, -0.6f, 0.7f);
             body->WakeUp();
         } else {
             body->isKinematic = true;

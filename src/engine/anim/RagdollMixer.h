@@ -31,6 +31,10 @@ public:
     };
     std::vector<Link> links;
     float blendTime = 0.2f;
+    // The limp body gives way at the hips: at the hand-over, parts above the first link (the
+    // pelvis) get this much speed (m/s per metre of height) backwards and parts below it
+    // forwards, so a dead unit folds instead of balancing on stiff legs.
+    float collapseSpeed = 2.5f;
 
     int State() const { return _state; }
     // Starts the transition to state 0 (animated) or 1 (ragdoll); other states are ignored.
