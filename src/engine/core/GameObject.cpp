@@ -38,6 +38,8 @@ Component::~Component() {
     BS_ASSERT(_listSlot[0] < 0 && _listSlot[1] < 0 && _listSlot[2] < 0);
 }
 
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
 void Component::SetEnabled(bool enabled) { World::Current().SetComponentEnabled(*this, enabled); }
 
 bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject->IsActiveInHierarchy(); }

@@ -154,6 +154,5 @@ template <class T> T* Component::GetComponentInChildren(bool includeInactive) co
 }
 template <class T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
 
-inline Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 
 } // namespace eng

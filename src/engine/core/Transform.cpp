@@ -12,7 +12,10 @@
 namespace eng {
 
 void Transform::MarkDirty() {
-    // Always walks the subtree: hasChanged must reach every descendant, not only the clean ones.
+    // A dirty node with hasChanged set has a dirty subtree with hasChanged set throughout
+    // (consumers clear hasChanged only after reading the pose, which cleans the node), so
+    // the walk can stop there.
+    if (_dirty && hasChanged) return;
     hasChanged = true;
     _dirty = true;
     for (Transform* c : _children) c->MarkDirty();
@@ -23,6 +26,7 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                           glm::scale(glm::mat4(1.0f), _localScale);
         _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        _worldRotation = _parent ? _parent->_worldRotation * _localRotation : _localRotation;
         _dirty = false;
     }
     return _localToWorld;
@@ -40,7 +44,8 @@ void Transform::SetLocalPosition(const glm::vec3& position) {
 }
 
 glm::quat Transform::GetRotation() const {
-    return _parent ? _parent->GetRotation() * _localRotation : _localRotation;
+    LocalToWorldMatrix(); // cleans the cached world rotation too
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {

@@ -76,6 +76,7 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     // Set whenever the pose changes; cleared by whoever consumes it (physics sync).
+    // NOTE: clear it only after reading the pose (that keeps the dirty-tracking exact).
     bool hasChanged = true;
 
 private:
@@ -89,6 +90,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children; // order = sibling order; the objects are owned by GameObject
     mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _worldRotation{1, 0, 0, 0};
     mutable bool _dirty = true;
 };
 
