@@ -1,4 +1,4 @@
-// Whole headless battles of 25, 50, 100, 250 and 500 units per side (mixed types): the cost
+// Whole headless battles of 25, 50, 100, 125, 250 and 500 units per side (mixed types): the cost
 // of one game step (AI, hits, physics, ragdolls) as median and p99 ms, game seconds
 // simulated per wall second, and peak memory. One frame per physics step, 1/50 s each.
 // Run: battle-bench --benchmark_filter=Battle
@@ -106,4 +106,4 @@ void BM_Battle(benchmark::State& state) {
 }
 } // namespace
 
-BENCHMARK(BM_Battle)->Arg(25)->Arg(50)->Arg(100)->Arg(250)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Battle)->Arg(25)->Arg(50)->Arg(100)->Arg(125)->Arg(250)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
