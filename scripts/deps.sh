@@ -12,7 +12,7 @@ BS_PACKAGES=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # run time: interface font, a virtual X server for windowed tests without a display
-    fonts-dejavu-core xvfb xauth
+    fonts-dejavu-core fonts-league-spartan xvfb xauth
 )
 
 # Installs the missing packages with apt-get (as root directly, otherwise through sudo).

@@ -5,9 +5,8 @@
 
 #include "app/ConfigCommand.h"
 #include "app/SimCommand.h"
-#include "content/BootScenes.h"
-#include "content/GameplayScene.h"
 #include "content/Gallery.h"
+#include "content/GameSession.h"
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/audio/AudioSystem.h"
@@ -70,7 +69,6 @@ int main(int argc, char** argv) {
     eng::World world;
     eng::AudioSystem audio(world, options.headless ? eng::AudioOutput::Loopback : eng::AudioOutput::Speakers);
     eng::Haptics::Open(options.headless);
-    GameplayScene::Install();
-    BootScenes::Boot();
+    GameSession session(options.headless);
     return eng::Application::Run(options);
 }

@@ -23,7 +23,9 @@ protected:
         eng::Screen::SetSize(1080, 1920);
         canvas = &UiBuilder::CreateCanvas("Canvas");
     }
-    void TearDown() override { eng::Screen::SetSize(eng::Screen::headlessWidth, eng::Screen::headlessHeight); }
+    void TearDown() override {
+        eng::Screen::SetSize(eng::Screen::headlessWidth, eng::Screen::headlessHeight);
+    }
     void PointAt(glm::vec2 p) {
         eng::Input::InjectMouseMove(p);
         world.Frame(1.0 / 60.0);
@@ -62,9 +64,11 @@ protected:
         UtilsInterfaceTest::SetUp();
         UiBuilder::CreateEventSystem();
         scroll = &UiBuilder::CreateScrollView("Board", canvas->GetTransform(), {0, 0}, {600, 800});
-        for (int i = 0; i < 20; ++i) UiBuilder::CreateRect("Row", scroll->content->GetTransform(), {0, 0}, {600, 100});
+        for (int i = 0; i < 20; ++i)
+            UiBuilder::CreateRect("Row", scroll->content->GetTransform(), {0, 0}, {600, 100});
         world.Frame(1.0 / 60.0);
-        row = scroll->content->GetTransform().GetChild(12)->GetGameObject().GetComponent<eng::RectTransform>();
+        row =
+            scroll->content->GetTransform().GetChild(12)->GetGameObject().GetComponent<eng::RectTransform>();
     }
     eng::ScrollRect* scroll = nullptr;
     eng::RectTransform* row = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/platform/GlApi.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace eng {
 namespace {
@@ -72,15 +73,23 @@ public:
             return false;
         }
         World::Current().AddSystem(*_renderer);
+        // The interface draws over the scene (a later Render order), while the context lives.
+        _ui = std::make_unique<UiRenderer>();
+        World::Current().AddSystem(*_ui);
         return true;
     }
     ~WorldRenderer() {
+        if (_ui && World::HasCurrent()) {
+            _ui->Shutdown(); // its GL objects go with the context
+            World::Current().RemoveSystem(*_ui);
+        }
         if (_renderer && World::HasCurrent()) World::Current().RemoveSystem(*_renderer);
     }
     bool Active() const { return _renderer != nullptr; }
 
 private:
     std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<UiRenderer> _ui;
 };
 
 class WindowedLoop {

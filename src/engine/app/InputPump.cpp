@@ -85,6 +85,11 @@ bool InputPump::Handle(const SDL_Event& event, const ViewMetrics& view) {
             }
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::InjectMouseScroll(glm::vec2(event.wheel.preciseX, event.wheel.preciseY) * sign);
+            return true;
+        }
         case SDL_FINGERDOWN: {
             int id = _fingers.Press(FingerKey(event.tfinger));
             Input::InjectTouchDown(id, NormalizedPointToScreen({event.tfinger.x, event.tfinger.y}, view));

@@ -1,0 +1,70 @@
+#include "content/Gallery.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace {
+
+class GalleryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Screen::SetSize(eng::Screen::headlessWidth, eng::Screen::headlessHeight);
+        Gallery::Build();
+        Frames(60);
+        root = &world.FindFirstObjectOfType<eng::Canvas>()->GetTransform();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(1.0 / 60.0);
+    }
+    eng::RectTransform& Rect(const char* path) {
+        eng::Transform* t = root->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return *t->GetGameObject().GetComponent<eng::RectTransform>();
+    }
+
+    eng::World world;
+    eng::Transform* root = nullptr;
+};
+
+TEST_F(GalleryTest, ShowsEveryWidgetAndTheBarSlidesIntoPlace) {
+    EXPECT_EQ(root->Find("LEADERBOARD/List/Viewport/Content")->ChildCount(), 30);
+    EXPECT_NEAR(Rect("Bottom Bar").anchoredPosition.y, 64, 1e-3);
+    // Everything the gallery shows lies on the screen.
+    for (const char* path :
+         {"BUTTONS", "RICH TEXT", "SLIDERS", "RADIAL FILLS", "LEADERBOARD", "Bottom Bar", "Coins"}) {
+        const eng::Rect box = Rect(path).GetScreenBounds();
+        EXPECT_GE(box.x, 0) << path;
+        EXPECT_GE(box.y, 0) << path;
+        EXPECT_LE(box.x + box.width, eng::Screen::Width()) << path;
+        EXPECT_LE(box.y + box.height, eng::Screen::Height()) << path;
+    }
+}
+
+TEST_F(GalleryTest, TappingStartCountsThePresses) {
+    const glm::vec2 start = Rect("BUTTONS/Row/START").GetScreenBounds().Center();
+    for (int i = 0; i < 2; ++i) {
+        eng::Input::InjectTouchDown(0, start);
+        Frames(1);
+        eng::Input::InjectTouchUp(0, start);
+        Frames(1);
+    }
+    std::vector<eng::Label*> labels;
+    root->Find("BUTTONS")->GetGameObject().GetComponentsInChildren(labels);
+    const bool counted = std::any_of(labels.begin(), labels.end(), [](const eng::Label* l) {
+        return l->text.find("START pressed") != std::string::npos && l->text.find(">2<") != std::string::npos;
+    });
+    EXPECT_TRUE(counted);
+}
+
+} // namespace
