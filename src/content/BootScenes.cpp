@@ -5,11 +5,12 @@
 
 #include <glm/glm.hpp>
 
+#include "content/PanelTemplates.h"
 #include "content/SynthSounds.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Hash.h"
+#include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -22,6 +23,7 @@
 #include "game/LogoSceneController.h"
 #include "game/SceneIndex.h"
 #include "ui/AudioAssistant.h"
+#include "ui/GUIManager.h"
 #include "ui/UILoading.h"
 
 namespace {
@@ -74,29 +76,11 @@ void AddFighter(std::vector<LogoPart>& parts, eng::Transform& root, const glm::v
     AddPart(parts, root, eng::MeshBuilder::Sphere(0.22f), {0.38f, 1.45f, 0.55f}, kSkin);
 }
 
-// Shows the loading layer with an empty bar while a scene loads, and hides it afterwards.
-// NOTE: the panel manager takes this over once it exists (its StartLoading / FinishLoading).
-void FollowLoads(EventGlobalManager& hub, UILoading& view) {
-    eng::Ref<UILoading> ref(&view);
-    hub.OnStartLoadScene.AddListener(&view, static_cast<eng::Relay<>::Key>(eng::StringToHash("ShowLoading")),
-                                     [ref] {
-                                         if (UILoading* v = ref.Get()) {
-                                             if (eng::GameObject* root = v->root.Get()) root->SetActive(true);
-                                             v->progressBar.value = 0;
-                                         }
-                                     });
-    hub.OnFinishLoadScene.AddListener(&view, static_cast<eng::Relay<>::Key>(eng::StringToHash("HideLoading")),
-                                      [ref] {
-                                          if (UILoading* v = ref.Get())
-                                              if (eng::GameObject* root = v->root.Get())
-                                                  root->SetActive(false);
-                                      });
-}
-
 } // namespace
 
 void BootScenes::Boot() {
     SynthSounds::RegisterAll();
+    PanelTemplates::RegisterAll();
     Register();
     eng::SceneManager::LoadScene(static_cast<int>(SceneIndex::Logo));
 }
@@ -156,8 +140,7 @@ void BootScenes::BuildLogo(eng::Scene&) {
 }
 
 void BootScenes::BuildSplash(eng::Scene&) {
-    EventGlobalManager& hub =
-        eng::GameObject::Create("EventGlobalManager").AddComponent<EventGlobalManager>();
+    eng::GameObject::Create("EventGlobalManager").AddComponent<EventGlobalManager>();
     eng::GameObject::Create("ConfigManager").AddComponent<ConfigManager>();
 
     eng::GameObject& audioObject = eng::GameObject::Create("AudioAssistant");
@@ -169,12 +152,14 @@ void BootScenes::BuildSplash(eng::Scene&) {
     audioObject.AddComponent<AudioAssistant>(
         [&](AudioAssistant& a) { a.Bind(listener.GetTransform(), music, sfx); });
 
-    eng::GameObject& loaderObject = eng::GameObject::Create("LoadingManager");
-    eng::GameObject& layer = eng::GameObject::Create("LoadingLayer", &loaderObject.GetTransform());
-    layer.SetActive(false);
-    UILoading& view = loaderObject.AddComponent<UILoading>([&](UILoading& v) { v.root = &layer; });
-    FollowLoads(hub, view);
-    loaderObject.AddComponent<LoadingManager>([&](LoadingManager& l) { l.loadingUi = &view; });
+    // The interface (root canvas, layers, loading view) with its panel manager, before the
+    // game manager, which initialises it.
+    GUIManager* gui = nullptr;
+    if (const eng::Template* ui = eng::TemplateRegistry::Find(PanelTemplates::kInterface))
+        gui = ui->Instantiate().GetComponent<GUIManager>();
+    eng::GameObject::Create("LoadingManager").AddComponent<LoadingManager>([&](LoadingManager& l) {
+        if (gui) l.loadingUi = gui->loadingUi;
+    });
 
     eng::GameObject::Create("GameManager").AddComponent<GameManager>([](GameManager& gm) {
         if (const ConfigAssets* assets = ConfigManager::Assets()) gm.gameSetting = assets->gameSetting;

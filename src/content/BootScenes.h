@@ -3,16 +3,17 @@
 //
 //   0 Logo      two toy fighters squaring up, faded in and out; moves on to Splash by itself.
 //   1 Splash    the app-wide managers (event hub, configuration, audio player with its
-//               listener and two sources, scene loader with the loading view, game
-//               manager), all persistent. The game manager's first frame loads Gameplay.
+//               listener and two sources, the interface with its panel manager and
+//               loading view, scene loader, game manager), all persistent. The game
+//               manager's first frame loads Gameplay.
 //   2 Gameplay  the battlefield, built by a replaceable builder (the default is an empty
 //               field with a main camera).
 #include "engine/core/Scene.h"
 
 class BootScenes {
 public:
-    // Synthesises the sounds, registers the three scenes on the current world and asks for
-    // the logo scene. The configuration must have been read (ConfigManager::LoadAssets).
+    // Synthesises the sounds, registers the interface's templates and the three scenes on
+    // the current world and asks for the logo scene. The configuration must have been read (ConfigManager::LoadAssets).
     static void Boot();
     // Registers the three scenes on the current world.
     static void Register();

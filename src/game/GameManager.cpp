@@ -12,7 +12,9 @@
 #include "game/Database.h"
 #include "game/DateTime.h"
 #include "game/LoadingManager.h"
+#include "screens/ArrangeTeamScreen.h"
 #include "ui/AudioAssistant.h"
+#include "ui/GUIManager.h"
 
 namespace {
 // Share of the screen's size the game renders at.
@@ -22,6 +24,7 @@ constexpr int kSavingFrameRate = 30;
 
 // What the gameplay scene does once it has loaded at start-up.
 void OnGameplayReadyAtStart() {
+    ArrangeTeamScreen::Show();
     if (AudioAssistant* audio = AudioAssistant::Instance()) audio->PlayMusic("Bg", 0.3f, 0);
 }
 } // namespace
@@ -74,6 +77,7 @@ void GameManager::Awake() {
         data = GameData();
         Database::SaveData();
     }
+    if (GUIManager* gui = GUIManager::Instance()) gui->Init();
     if (GameManager* registered = Instance()) registered->gameInited = true;
     if (EventGlobalManager* hub = EventGlobalManager::Instance()) hub->OnGameInited.Dispatch();
     lastClaimOnlineGiftTime = eng::Time::GetTime();
