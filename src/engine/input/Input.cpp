@@ -40,6 +40,8 @@ struct InputState {
     bool mouseBlocked = false;
     glm::vec2 mousePosition{0.0f};
     glm::vec2 previousMousePosition{0.0f};
+    glm::vec2 pendingScroll{0.0f};
+    glm::vec2 scroll{0.0f};
     std::array<bool, Input::kButtonCount> held{};
     std::array<bool, Input::kButtonCount> pressed{};
     std::array<bool, Input::kButtonCount> released{};
@@ -196,6 +198,8 @@ bool Input::GetMouseButtonUp(int button) {
 
 glm::vec2 Input::MousePosition() { return State().mousePosition; }
 
+glm::vec2 Input::MouseScrollDelta() { return State().scroll; }
+
 float Input::GetAxis(std::string_view name) {
     const InputState& s = State();
     const auto it = s.axes.find(name);
@@ -235,8 +239,12 @@ void Input::InjectMouseButton(int button, bool down) {
     Inject({EventType::MouseButton, button, glm::vec2(0.0f), down});
 }
 
+void Input::InjectMouseScroll(glm::vec2 delta) { State().pendingScroll += delta; }
+
 void Input::BeginFrame() {
     InputState& s = State();
+    s.scroll = s.pendingScroll;
+    s.pendingScroll = glm::vec2(0.0f);
     std::erase_if(s.fingers, [](const Finger& f) {
         return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
     });

@@ -61,6 +61,9 @@ public:
     static bool GetMouseButtonUp(int button);
     // The pointer's position this frame, in screen pixels from the bottom-left corner.
     static glm::vec2 MousePosition();
+    // How far the mouse wheel turned since the previous frame, in notches: y > 0 turned away
+    // from the user (scrolling up), x > 0 to the right; (0, 0) when it did not turn.
+    static glm::vec2 MouseScrollDelta();
 
     // The value of a named virtual axis; 0 for a name never set.
     static float GetAxis(std::string_view name);
@@ -75,6 +78,8 @@ public:
     static void InjectTouchCancel(int fingerId);
     static void InjectMouseMove(glm::vec2 position);
     static void InjectMouseButton(int button, bool down);
+    // Wheel movement in notches; movements gathered before a BeginFrame add up.
+    static void InjectMouseScroll(glm::vec2 delta);
 
     // Turns the events gathered since the previous call into this frame's state. Called by
     // the frame loop at the start of every frame, before any game code runs.

@@ -201,6 +201,20 @@ TEST_F(InputTest, MouseStandsInForOneTouchOnlyWhenSimulatingAndNoFingerIsDown) {
     EXPECT_EQ(t.position, glm::vec2(34, 33));
 }
 
+TEST_F(InputTest, WheelNotchesAddUpWithinAFrameAndLastOneFrame) {
+    Input::InjectMouseScroll({0, 1});
+    Input::InjectMouseScroll({0.5f, 2});
+    EXPECT_EQ(Input::MouseScrollDelta(), glm::vec2(0, 0)) << "not before the frame starts";
+    Input::BeginFrame();
+    EXPECT_EQ(Input::MouseScrollDelta(), glm::vec2(0.5f, 3));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::MouseScrollDelta(), glm::vec2(0, 0));
+    Input::InjectMouseScroll({0, -1});
+    Input::Reset();
+    Input::BeginFrame();
+    EXPECT_EQ(Input::MouseScrollDelta(), glm::vec2(0, 0)) << "a reset drops pending turns";
+}
+
 TEST_F(InputTest, VirtualAxesReadZeroUntilSetAndKeepTheirValueAcrossFrames) {
     EXPECT_EQ(Input::GetAxis("Horizontal Drag"), 0.0f);
     Input::SetVirtualAxis("Horizontal Drag", 0.75f);
