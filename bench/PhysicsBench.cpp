@@ -7,9 +7,12 @@
 // weapon layers) sweeping along the front line through enemy bones. The ground is one
 // static box. The layer matrix is the project's.
 //
-//   ours   the engine: World frame with one fixed step (hooks, physics step, contacts)
+//   ours   the engine: a World frame with one fixed step (transforms to bodies, the Bullet
+//          step, bodies to transforms, contact notifications)
 //   naive  bare Bullet on the same scene: every bone a kinematic body in the broadphase,
 //          moved every step through its motion state
+// The animation and the AI (setting the bones' local poses and the capsules' velocities)
+// run before each step and are not timed: they are the same work in both and not physics.
 //
 // Run (Release build):
 //   battle-bench --benchmark_filter=PhysicsStep --benchmark_repetitions=5
@@ -30,7 +33,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "content/PhysicsLayers.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -51,14 +53,14 @@ constexpr float kSpacing = 1.6f;
 
 // ---------------------------------------------------------------- shared scene description
 
-struct BoneSpec {
+struct BoneShape {
     glm::vec3 rest;  // local position under the unit's root
     glm::vec3 size;  // box
 };
 
-// A humanoid's ten ragdoll bodies, local to the root at the feet... the root's capsule
-// centre is 0.9 above the ground.
-const BoneSpec kBones[10] = {
+// A humanoid's ten ragdoll bodies, local to the unit's root: the capsule's centre, 0.9
+// above the ground.
+const BoneShape kBones[10] = {
     {{0, 0.0f, 0}, {0.3f, 0.2f, 0.2f}},      // pelvis
     {{0, 0.35f, 0}, {0.35f, 0.35f, 0.2f}},   // chest
     {{0, 0.7f, 0}, {0.2f, 0.2f, 0.2f}},      // head
@@ -71,20 +73,22 @@ const BoneSpec kBones[10] = {
     {{0, 0.2f, 0.12f}, {0.2f, 0.2f, 0.05f}},    // a weapon sheath on the back
 };
 
-// The animated-looking motion: every bone sways and turns a little, each on its own phase.
+// The animated-looking motion, like a run cycle: every bone swings (up to 12 cm, about 1.5 m/s)
+// and turns (up to 0.6 rad), each on its own phase.
 glm::vec3 BoneOffset(int bone, float t, float phase) {
-    const float a = t * 6.0f + phase + static_cast<float>(bone) * 0.7f;
-    return {0.04f * std::sin(a), 0.03f * std::sin(2 * a), 0.05f * std::cos(a)};
+    const float a = t * 8.0f + phase + static_cast<float>(bone) * 0.7f;
+    return {0.12f * std::sin(a), 0.05f * std::sin(2 * a), 0.12f * std::cos(a)};
 }
 glm::quat BoneTurn(int bone, float t, float phase) {
-    const float a = t * 5.0f + phase + static_cast<float>(bone);
-    return glm::angleAxis(0.35f * std::sin(a), glm::normalize(glm::vec3(1, 0.3f, 0.2f)));
+    const float a = t * 8.0f + phase + static_cast<float>(bone);
+    return glm::angleAxis(0.6f * std::sin(a), glm::normalize(glm::vec3(1, 0.3f, 0.2f)));
 }
 
-// The AI's steering: a slow wander so every capsule stays awake and pushed about.
+// The AI's steering: every unit runs at 2 m/s on a wide circle, so capsules stay awake and
+// jostle their neighbours.
 glm::vec3 Steer(int unit, float t) {
     const float a = t * 0.8f + static_cast<float>(unit) * 1.3f;
-    return {0.6f * std::cos(a), 0.0f, 0.6f * std::sin(a)};
+    return {2.0f * std::cos(a), 0.0f, 2.0f * std::sin(a)};
 }
 
 struct Layout {
@@ -116,14 +120,12 @@ glm::vec3 FistPosition(int side, int index, float t, float depth) {
 
 // ---------------------------------------------------------------- ours
 
-class UnitMotion : public Behaviour {
-public:
+struct UnitMotion {
     int index = 0;
     float phase = 0;
     Rigidbody* body = nullptr;
     std::vector<Transform*> bones;
-    void FixedUpdate() override {
-        const float t = Time::GetTime();
+    void Animate(float t) {
         for (size_t b = 0; b < bones.size(); ++b) {
             bones[b]->SetLocalPosition(kBones[b].rest + BoneOffset(static_cast<int>(b), t, phase));
             bones[b]->SetLocalRotation(BoneTurn(static_cast<int>(b), t, phase));
@@ -133,12 +135,12 @@ public:
     }
 };
 
-class FistMotion : public Behaviour {
-public:
+struct FistMotion {
+    Transform* fist = nullptr;
     int side = 0;
     int index = 0;
     float depth = 1;
-    void FixedUpdate() override { GetTransform().SetPosition(FistPosition(side, index, Time::GetTime(), depth)); }
+    void Animate(float t) { fist->SetPosition(FistPosition(side, index, t, depth)); }
 };
 
 struct OursScene {
@@ -165,16 +167,15 @@ struct OursScene {
             });
             GameObject& container = GameObject::Create("ragdoll", &root.GetTransform());
             container.SetLayer(red ? PhysicsLayers::RedRagdoll : PhysicsLayers::BlueRagdoll);
-            auto& motion = root.AddComponent<UnitMotion>([&](UnitMotion& m) {
-                m.index = i;
-                m.phase = static_cast<float>(i) * 0.37f;
-                m.body = &rb;
-            });
-            for (const BoneSpec& spec : kBones) {
+            UnitMotion& motion = units.emplace_back();
+            motion.index = i;
+            motion.phase = static_cast<float>(i) * 0.37f;
+            motion.body = &rb;
+            for (const BoneShape& shape : kBones) {
                 GameObject& bone = GameObject::Create("bone", &container.GetTransform());
                 bone.SetLayer(container.GetLayer());
-                bone.GetTransform().SetLocalPosition(spec.rest);
-                bone.AddComponent<BoxCollider>([&](BoxCollider& b) { b.size = spec.size; });
+                bone.GetTransform().SetLocalPosition(shape.rest);
+                bone.AddComponent<BoxCollider>([&](BoxCollider& b) { b.size = shape.size; });
                 bone.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
                 motion.bones.push_back(&bone.GetTransform());
             }
@@ -187,17 +188,26 @@ struct OursScene {
                 fist.GetTransform().SetPosition(FistPosition(side, k, 0, depth));
                 fist.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.12f, 0.12f, 0.12f}; });
                 fist.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
-                fist.AddComponent<FistMotion>([&](FistMotion& f) {
-                    f.side = side;
-                    f.index = k;
-                    f.depth = depth;
-                });
+                fists.push_back(FistMotion{&fist.GetTransform(), side, k, depth});
             }
-        for (int i = 0; i < kWarmupSteps; ++i) world.Frame(kStep);
+        for (int i = 0; i < kWarmupSteps; ++i) {
+            Animate();
+            Step();
+        }
+    }
+    void Animate() {
+        _time += kStep;
+        for (UnitMotion& u : units) u.Animate(_time);
+        for (FistMotion& f : fists) f.Animate(_time);
     }
     void Step() { world.Frame(kStep); }
 
     World world;
+    std::vector<UnitMotion> units;
+    std::vector<FistMotion> fists;
+
+private:
+    float _time = 0;
 };
 
 // ---------------------------------------------------------------- naive
@@ -214,8 +224,8 @@ public:
         _shapes.push_back(std::make_unique<btCapsuleShape>(0.35f, 1.1f));
         btCollisionShape& capsule = *_shapes.back();
         std::vector<btCollisionShape*> boneShapes;
-        for (const BoneSpec& spec : kBones) {
-            _shapes.push_back(std::make_unique<btBoxShape>(btVector3(spec.size.x, spec.size.y, spec.size.z) * 0.5f));
+        for (const BoneShape& shape : kBones) {
+            _shapes.push_back(std::make_unique<btBoxShape>(btVector3(shape.size.x, shape.size.y, shape.size.z) * 0.5f));
             boneShapes.push_back(_shapes.back().get());
         }
         for (int i = 0; i < n; ++i) {
@@ -239,7 +249,11 @@ public:
             for (int k = 0; k < kFistsPerSide; ++k)
                 _fists.push_back(AddBody(0, *_shapes.back(), btTransform::getIdentity(),
                                          side == 0 ? PhysicsLayers::BlueWeapon : PhysicsLayers::RedWeapon, true));
-        for (int i = 0; i < kWarmupSteps; ++i) Step();
+        _locals.resize(_units.size() * 10);
+        for (int i = 0; i < kWarmupSteps; ++i) {
+            Animate();
+            Step();
+        }
     }
 
     ~NaiveScene() {
@@ -249,20 +263,30 @@ public:
         }
     }
 
-    void Step() {
+    // The bones' local poses and the capsules' steering, as the animation and the AI set them.
+    void Animate() {
         _time += kStep;
         for (size_t i = 0; i < _units.size(); ++i) {
             Unit& u = _units[i];
-            const btTransform& root = u.root->getWorldTransform();
             for (int b = 0; b < 10; ++b) {
                 const glm::vec3 lp = kBones[b].rest + BoneOffset(b, _time, u.phase);
                 const glm::quat lq = BoneTurn(b, _time, u.phase);
-                const btTransform local(btQuaternion(lq.x, lq.y, lq.z, lq.w), btVector3(lp.x, lp.y, lp.z));
-                MotionOf(u.bones[static_cast<size_t>(b)]).setWorldTransform(root * local);
+                _locals[i * 10 + static_cast<size_t>(b)] =
+                    btTransform(btQuaternion(lq.x, lq.y, lq.z, lq.w), btVector3(lp.x, lp.y, lp.z));
             }
             const glm::vec3 v = Steer(static_cast<int>(i), _time);
             u.root->setLinearVelocity(btVector3(v.x, u.root->getLinearVelocity().y(), v.z));
             u.root->activate(true);
+        }
+    }
+
+    // Bones follow their unit's capsule, then Bullet steps.
+    void Step() {
+        for (size_t i = 0; i < _units.size(); ++i) {
+            Unit& u = _units[i];
+            const btTransform& root = u.root->getWorldTransform();
+            for (int b = 0; b < 10; ++b)
+                MotionOf(u.bones[static_cast<size_t>(b)]).setWorldTransform(root * _locals[i * 10 + static_cast<size_t>(b)]);
         }
         for (size_t f = 0; f < _fists.size(); ++f) {
             const int side = f < kFistsPerSide ? 0 : 1;
@@ -310,6 +334,7 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> _bodies;
     std::vector<Unit> _units;
     std::vector<btRigidBody*> _fists;
+    std::vector<btTransform> _locals;
     float _time = 0;
     float _depth = 1;
 };
@@ -360,12 +385,15 @@ void Measure(benchmark::State& state, Scene& scene, std::vector<double>& all) {
     std::vector<double> steps;
     steps.reserve(kStepsPerRun);
     for (auto _ : state) {
+        scene.Animate();
         const auto t0 = std::chrono::steady_clock::now();
         scene.Step();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        steps.push_back(ms);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(seconds);
+        steps.push_back(seconds * 1000.0);
     }
     all.insert(all.end(), steps.begin(), steps.end());
+    state.counters["step_min_ms"] = Percentile(steps, 0.0);
     state.counters["step_p50_ms"] = Percentile(steps, 0.5);
     state.counters["step_p99_ms"] = Percentile(steps, 0.99);
     state.counters["units"] = static_cast<double>(state.range(0));
@@ -391,7 +419,7 @@ void BM_PhysicsStepNaive(benchmark::State& state) {
 
 BENCHMARK(BM_PhysicsStepOurs)
     ->Arg(100)->Arg(250)->Arg(500)->Arg(1000)
-    ->Iterations(kStepsPerRun)->Unit(benchmark::kMillisecond)->ComputeStatistics("p99", P99);
+    ->Iterations(kStepsPerRun)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("p99", P99);
 BENCHMARK(BM_PhysicsStepNaive)
     ->Arg(100)->Arg(250)->Arg(500)->Arg(1000)
-    ->Iterations(kStepsPerRun)->Unit(benchmark::kMillisecond)->ComputeStatistics("p99", P99);
+    ->Iterations(kStepsPerRun)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("p99", P99);

@@ -1,6 +1,9 @@
 #include "battle/BattleSimulator.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +16,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/SynthSounds.h"
 #include "content/UnitTemplates.h"
+#include "engine/anim/RagdollMixer.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -193,6 +197,37 @@ int PlaceTeam(UnitController& controller, const eng::BoxCollider& zone, const Si
     }
     return placed;
 }
+
+// Follows how high every unit's root and ragdoll bodies stay above the ground under them.
+class GroundWatch {
+public:
+    void Sample(const UnitController& controller) {
+        for (const auto* list : {&controller.BlueUnits(), &controller.RedUnits()})
+            for (const eng::Ref<Unit>& ref : *list) {
+                const Unit* unit = ref.Get();
+                if (!unit) continue;
+                float lowest = Clearance(unit->GetTransform().GetPosition());
+                if (const eng::RagdollMixer* mixer = unit->Mixer())
+                    for (const eng::RagdollMixer::Link& link : mixer->links)
+                        if (const eng::Rigidbody* body = link.body.Get())
+                            lowest = std::min(lowest, Clearance(body->GetTransform().GetPosition()));
+                _lowest = std::min(_lowest, lowest);
+                if (lowest < -SimReport::kFallThroughDepth) {
+                    const eng::ObjectId id = unit->GetId();
+                    _fallen.insert(static_cast<uint64_t>(id.index) << 32 | id.generation);
+                }
+            }
+    }
+    // 0 when nothing was sampled.
+    double Lowest() const { return _lowest == std::numeric_limits<float>::infinity() ? 0.0 : _lowest; }
+    int Fallen() const { return static_cast<int>(_fallen.size()); }
+
+private:
+    static float Clearance(const glm::vec3& p) { return p.y - Battlefield::GroundHeight(p.x, p.z); }
+
+    float _lowest = std::numeric_limits<float>::infinity();
+    std::set<uint64_t> _fallen;
+};
 } // namespace
 
 SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uint32_t seed) {
@@ -227,6 +262,8 @@ SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uin
         result = r;
         done = true;
     });
+    GroundWatch ground;
+    ground.Sample(*field.controller);
     field.controller->StartBattle();
     const double start = eng::Time::TimeAsDouble();
     const int64_t steps0 = eng::Time::FixedStepCount();
@@ -237,12 +274,15 @@ SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uin
     });
     while (!done) {
         world.Frame(1.0 / 60);
+        ground.Sample(*field.controller);
         if (eng::Time::TimeScale() > 0.999f && eng::Time::TimeAsDouble() - start > options.maxSeconds) break;
     }
     HitController::onHitAccepted.RemoveListener(&report, 2);
     report.result = done ? BattleResultName(result) : "Timeout";
     report.gameSeconds = eng::Time::TimeAsDouble() - start;
     report.physicsSteps = eng::Time::FixedStepCount() - steps0;
+    report.lowestClearance = ground.Lowest();
+    report.fellThrough = ground.Fallen();
     for (auto& [u, info] : typeOf) {
         auto& stats = (info.first == UnitSide::Blue ? report.blue : report.red)[info.second];
         if (u->Health() > 0)
@@ -267,6 +307,7 @@ std::string SimReport::ToText() const {
     };
     side("blue", blue, placedBlue);
     side("red", red, placedRed);
+    s << "ground: lowest clearance " << lowestClearance << ", fell through " << fellThrough << "\n";
     return s.str();
 }
 
@@ -284,5 +325,7 @@ std::string SimReport::ToJson() const {
     };
     j["blue"] = side(blue, placedBlue);
     j["red"] = side(red, placedRed);
+    j["lowestClearance"] = lowestClearance;
+    j["fellThrough"] = fellThrough;
     return j.dump();
 }

@@ -48,6 +48,13 @@ struct SimReport {
     int64_t physicsSteps = 0;
     int placedBlue = 0, placedRed = 0;
     std::map<std::string, SimTypeStats> blue, red;
+    // The lowest height of any unit's root or ragdoll body above the ground beneath it, seen
+    // after placement and after every frame (negative when something sank into the ground).
+    double lowestClearance = 0;
+    // Units whose root or a ragdoll body was ever more than kFallThroughDepth below the
+    // ground: they fell through it or off the battlefield's edge.
+    int fellThrough = 0;
+    static constexpr float kFallThroughDepth = 0.5f;
     std::string ToText() const;
     std::string ToJson() const;
 };

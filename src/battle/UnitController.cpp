@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "foundation/Utils.h"
 #include "game/UnitConfig.h"
+#include "screens/PlayScreen.h"
 #include "ui/AudioAssistant.h"
 
 void UnitController::Awake() {
@@ -114,6 +115,7 @@ void UnitController::Freeze() {
         if (!c) return;
         if (AudioAssistant* audio = AudioAssistant::Instance()) audio->Shot(TypeSound::BattleEnd);
         const BattleResult result = c->DecideResult();
+        if (PlayScreen* screen = PlayScreen::Instance()) screen->End(result);
         c->onBattleEnd.Dispatch(result);
     });
 }

@@ -1,13 +1,27 @@
 #pragma once
-// The gameplay scene: the battlefield, and until the arrange-team screen drives placement,
-// a small show of both teams posing, with one fighter collapsing into a ragdoll.
+// The gameplay scene: the battlefield with the free camera's rig (CameraController on the
+// battlefield's camera pivot), and the unit types' portraits for the interface. The
+// arrange-team screen drives it once the scene has loaded.
 namespace eng {
 class Scene;
 }
+struct Battlefield;
 
 class GameplayScene {
 public:
+    // The free camera's opening view: both spawn zones between the screens' top and bottom
+    // controls on a portrait phone.
+    static constexpr float kFreeCameraPitch = 60;
+    static constexpr float kStartDistance = 44;
+    static constexpr float kPivotStartZ = -6;
+    // The free camera's limits: the pivot's ground rectangle and the follow distance.
+    static constexpr float kPivotMinX = -20, kPivotMaxX = 20;
+    static constexpr float kPivotMinZ = -24, kPivotMaxZ = 22;
+    static constexpr float kMinCameraDistance = 12, kMaxCameraDistance = 60;
+
     // Installs the builder as the gameplay scene's (BootScenes).
     static void Install();
     static void Build(eng::Scene& scene);
+    // Sets the free camera's opening view and adds its CameraController.
+    static void AddCameraRig(const Battlefield& field);
 };

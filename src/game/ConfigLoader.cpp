@@ -60,7 +60,8 @@ bool ReadJson(const std::filesystem::path& dir, const char* name, Json& json, Co
     if (!ReadText(dir, name, text, issues)) return false;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only parse_error: a number beyond double range ("1e500") is an out_of_range.
         issues.Error(std::string(name) + ": not valid JSON: " + e.what());
         return false;
     }
@@ -346,7 +347,7 @@ ConfigIssues ConfigLoader::CheckNamesList(const std::string& text, const std::st
     Json j;
     try {
         j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         issues.Error(file + ": not valid JSON: " + e.what());
         return issues;
     }

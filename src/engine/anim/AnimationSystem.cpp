@@ -41,10 +41,12 @@ AnimationSystem* AnimationSystem::Find() {
 void AnimationSystem::Update() {
     PROFILE_SCOPE("Animation.Update");
     const float dt = Time::DeltaTime();
+    const float unscaledDt = Time::UnscaledDeltaTime();
     _updating = true;
     const size_t count = _animators.size();
     for (size_t i = 0; i < count; ++i)
-        if (Animator* animator = _animators[i]) animator->Advance(dt);
+        if (Animator* animator = _animators[i])
+            animator->Advance(animator->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
     _updating = false;
     std::erase(_animators, nullptr);
 }

@@ -9,7 +9,8 @@
 // and tweens of the frame and before the LateUpdate hooks. Parameters set anywhere up to
 // then take effect in the same frame, and LateUpdate sees this frame's pose. The update
 // advances by Time::DeltaTime() (game time) times `speed`: a time scale of 0 freezes the
-// pose, the transitions and the events alike.
+// pose, the transitions and the events alike. An animator in UnscaledTime mode advances by
+// Time::UnscaledDeltaTime() instead (interface animation that plays while the game is frozen).
 //
 // Per update: advance the playing state(s) and the cross-fade, finish a completed fade,
 // try the transitions (see AnimatorController.h), write the pose, then deliver the events
@@ -51,10 +52,14 @@ struct AnimatorStateInfo {
     bool IsTag(std::string_view tag) const;
 };
 
+// The clock an animator advances on.
+enum class AnimatorUpdateMode { Normal, UnscaledTime };
+
 class Animator final : public Behaviour {
 public:
     // Multiplies every state's playback rate; not negative.
     float speed = 1.0f;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
     // Sets the controller to play and resets the parameters and the state to the controller's
     // defaults; after Awake the bones of the previous controller return to rest and the new

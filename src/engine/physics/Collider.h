@@ -8,8 +8,9 @@
 //
 // Enabling and disabling a collider (SetEnabled, or its object's activity) adds it to or
 // removes it from the simulation; its fields are read at every physics step, so changing
-// one takes effect at the next step. Its layer is its object's layer, except for a collider
-// under a rigid body's object, which uses the body's layer.
+// one takes effect at the next step (for a parked kinematic body see PhysicsWorld.h). Its
+// layer is its object's layer, except for a collider under a rigid body's object, which
+// uses the body's layer.
 #include <cstdint>
 #include <memory>
 

@@ -30,7 +30,8 @@ struct Collision {
     // The other rigid body's object, or the other collider's object when it is static.
     GameObject* gameObject = nullptr;
     std::vector<ContactPoint> contacts;
-    // Velocity of the other body minus the receiver's body at the first contact point.
+    // Velocity of the other body minus the receiver's body at the first contact point, as
+    // the step began (Bullet may already slow a body in the step before the touch).
     glm::vec3 relativeVelocity{0.0f};
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // A collider made of triangles in the object's local space: the ground of a battlefield,
-// or any static scenery. A static or kinematic mesh collides as its triangles (two-sided);
-// with `convex`, or on a dynamic body, it collides as the convex hull of its vertices.
+// or any static scenery. A static mesh collides as its triangles (two-sided); with
+// `convex`, or as part of a rigid body, it collides as the convex hull of its vertices.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -30,18 +30,51 @@ bool HitTriggers(QueryTriggerInteraction q) {
            (q == QueryTriggerInteraction::UseGlobal && S().queriesHitTriggers);
 }
 
-// The far end of a ray: at maxDistance, or for an unlimited ray just past everything the
-// broadphase holds (Bullet needs a finite segment).
+// The far end of a ray: at maxDistance, or for an unlimited ray just past everything in the
+// scene (Bullet needs a finite segment).
 float RayLength(PhysicsWorld::Impl& m, const glm::vec3& origin, float maxDistance) {
     if (std::isfinite(maxDistance)) return maxDistance;
-    btVector3 lo, hi;
-    m.broadphase->getBroadphaseAabb(lo, hi);
+    if (!m.sceneBoundsValid) return 1.0f;
+    const Aabb& b = m.sceneBounds;
     float reach = 0.0f;
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
+        const glm::vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
         reach = std::max(reach, glm::length(corner - origin));
     }
     return reach + 1.0f;
+}
+
+// Whether the segment from origin along unit dir for length meets the box (slab test).
+bool SegmentMeetsBox(const glm::vec3& origin, const glm::vec3& dir, float length, const Aabb& box) {
+    float t0 = 0.0f, t1 = length;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(dir[i]) < 1e-12f) {
+            if (origin[i] < box.min[i] || origin[i] > box.max[i]) return false;
+            continue;
+        }
+        const float inv = 1.0f / dir[i];
+        float a = (box.min[i] - origin[i]) * inv, b = (box.max[i] - origin[i]) * inv;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Ray test of the parked bodies the ray passes, at their current poses.
+void RayTestParked(PhysicsWorld::Impl& m, const glm::vec3& origin, const glm::vec3& dir, float reach, uint32_t mask,
+                   btCollisionWorld::RayResultCallback& callback) {
+    const glm::vec3 end = origin + dir * reach;
+    const Aabb region{glm::min(origin, end), glm::max(origin, end)};
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(end));
+    m.ForEachParkedCandidate(mask, region, [&](BodyRec& b) {
+        const glm::vec3 c = b.current.position + b.current.rotation * b.boundCentre;
+        if (!SegmentMeetsBox(origin, dir, reach, Aabb{c - glm::vec3(b.boundRadius), c + glm::vec3(b.boundRadius)}))
+            return;
+        btCollisionWorld::rayTestSingle(from, to, b.object.get(), b.shape, b.current.ToBt(), callback);
+    });
 }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
@@ -65,6 +98,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
         btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -122,6 +156,13 @@ bool Overlap(const glm::vec3& position, float radius, uint32_t mask, QueryTrigge
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
     OverlapCallback callback(m, &probe, mask, HitTriggers(q), first, out);
     m.world->contactTest(&probe, callback);
+    const Aabb region{position - glm::vec3(radius), position + glm::vec3(radius)};
+    m.ForEachParkedCandidate(mask, region, [&](BodyRec& b) {
+        if (first && callback.any) return;
+        // Narrow tests read the body's own pose, which parking leaves behind.
+        b.object->setWorldTransform(b.current.ToBt());
+        m.world->contactPairTest(&probe, b.object.get(), callback);
+    });
     return callback.any;
 }
 
@@ -190,6 +231,7 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     RayCallback callback(m, layerMask, HitTriggers(triggers), false);
     m.world->rayTest(from, to, callback);
+    RayTestParked(m, origin, dir, reach, layerMask, callback);
     if (callback.hits.empty()) return false;
     const RayCallback::Hit& h = callback.hits.front();
     hit.distance = h.fraction * reach;
@@ -218,6 +260,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     const float reach = RayLength(m, origin, maxDistance);
     RayCallback callback(m, layerMask, HitTriggers(triggers), true);
     m.world->rayTest(ToBt(origin), ToBt(origin + dir * reach), callback);
+    RayTestParked(m, origin, dir, reach, layerMask, callback);
     std::sort(callback.hits.begin(), callback.hits.end(),
               [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.fraction < b.fraction; });
     for (const RayCallback::Hit& h : callback.hits) {
@@ -252,30 +295,20 @@ void Physics::OverlapSphere(const glm::vec3& position, float radius, std::vector
 
 // ---------------------------------------------------------------- query support
 
-void PhysicsWorld::Impl::PrepareQuery(uint32_t layerMask) {
+void PhysicsWorld::Impl::PrepareQuery(uint32_t) {
     Flush();
     if (!aabbsFresh) {
         // The broadphase boxes still date from before the step's integration.
         world->updateAabbs();
         aabbsFresh = true;
     }
-    if (parkedRefreshStep != step) {
-        parkedRefreshStep = step;
-        parkedRefreshMask = 0;
-    }
-    const uint32_t missing = layerMask & ~parkedRefreshMask;
-    if (!missing) return;
-    parkedRefreshMask |= missing;
-    for (BodyRec& b : bodies)
-        if (b.used && b.inWorld && b.parked && b.collides && (missing & (1u << b.layer)))
-            world->updateSingleAabb(b.object.get());
 }
 
 bool PhysicsWorld::Impl::QueryAccepts(const btCollisionObject* object, uint32_t layerMask, bool hitTriggers) const {
     const int index = object->getUserIndex();
     if (index < 0) return false;
     const BodyRec& b = bodies[static_cast<size_t>(index)];
-    if (!b.used || !b.collides || !(layerMask & (1u << b.layer))) return false;
+    if (!b.used || !b.collides || b.parked || !(layerMask & (1u << b.layer))) return false;
     return hitTriggers || b.kind != BodyKind::Trigger;
 }
 

@@ -6,9 +6,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -40,6 +39,8 @@ constexpr int64_t kGateHoldSteps = 10;
 constexpr float kLinearSleep = 0.2f;
 constexpr float kAngularSleep = 0.3f;
 constexpr float kMinMass = 1e-3f;
+// A parked body's colliders are checked for changes one step in this many.
+constexpr int64_t kParkedPollPeriod = 16;
 
 // ---------------------------------------------------------------- registry
 
@@ -79,6 +80,28 @@ bool SameScale(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = glm::abs(a - b);
     return d.x <= 1e-5f * std::max(1.0f, a.x) && d.y <= 1e-5f * std::max(1.0f, a.y) &&
            d.z <= 1e-5f * std::max(1.0f, a.z);
+}
+
+glm::vec3 ColumnScaleSq(const glm::mat4& m) {
+    return {glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+            glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))};
+}
+
+// The squared world scale of a transform as its parent's matrix and its own local scale give it.
+glm::vec3 ScaleSq(const Transform& t) {
+    const glm::vec3 parent = t.GetParent() ? ColumnScaleSq(t.GetParent()->LocalToWorldMatrix()) : glm::vec3(1.0f);
+    const glm::vec3 local = t.GetLocalScale();
+    return parent * local * local;
+}
+
+// The angular velocity turning `from` into `to` over dt seconds.
+glm::vec3 AngularVelocity(const glm::quat& from, const glm::quat& to, float dt) {
+    glm::quat d = to * glm::inverse(from);
+    if (d.w < 0) d = -d;
+    const glm::vec3 v(d.x, d.y, d.z);
+    const float s = glm::length(v);
+    if (s < 1e-9f || dt <= 0) return glm::vec3(0.0f);
+    return v / s * (2.0f * std::atan2(s, d.w) / dt);
 }
 
 int Depth(const Transform* t) {
@@ -173,6 +196,16 @@ void PairSet::Swap(PairSet& other) {
     std::swap(_count, other._count);
 }
 
+// Skips the narrow phase of pairs the filter would refuse now (a layer or a kinematic
+// switch since the pair was made), so no stale pair pushes or reports anything.
+void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const auto* impl = static_cast<const PhysicsWorld::Impl*>(a->getUserPointer());
+    if (!impl || impl != b->getUserPointer() || !impl->PairAllowed(a->getUserIndex(), b->getUserIndex())) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
     if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) ||
         !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask))
@@ -199,6 +232,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
     configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    dispatcher->setNearCallback(&FilteredNearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
     filter = std::make_unique<BroadphaseFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
@@ -330,8 +364,40 @@ void PhysicsWorld::Impl::FreeBody(int32_t slot) {
         QueueJoint(ji);
     }
     RemoveFromWorld(b);
+    ListRemove(slot);
     b = BodyRec{};
     freeBodies.push_back(slot);
+}
+
+void PhysicsWorld::Impl::ListAdd(int32_t slot, List list) {
+    BodyRec& b = bodies[static_cast<size_t>(slot)];
+    if (b.list == list) return;
+    ListRemove(slot);
+    b.list = list;
+    b.listPos = static_cast<int32_t>(lists[list].size());
+    lists[list].push_back(slot);
+}
+
+void PhysicsWorld::Impl::ListRemove(int32_t slot) {
+    BodyRec& b = bodies[static_cast<size_t>(slot)];
+    if (b.list < 0) return;
+    auto& list = lists[b.list];
+    const int32_t last = list.back();
+    list[static_cast<size_t>(b.listPos)] = last;
+    bodies[static_cast<size_t>(last)].listPos = b.listPos;
+    list.pop_back();
+    b.list = -1;
+    b.listPos = -1;
+}
+
+void PhysicsWorld::Impl::ComputeBounds(BodyRec& b) {
+    const Aabb local = ShapeBox(*b.shape, btTransform::getIdentity());
+    b.boundCentre = (local.min + local.max) * 0.5f;
+    b.boundRadius = glm::length(local.max - local.min) * 0.5f;
+    b.box = ShapeBox(*b.shape, b.current.ToBt());
+    b.boxValid = true;
+    sceneBounds = sceneBoundsValid ? Union(sceneBounds, b.box) : b.box;
+    sceneBoundsValid = true;
 }
 
 BodyRec* PhysicsWorld::Impl::BodyOf(const Rigidbody& body) {
@@ -473,63 +539,52 @@ void PhysicsWorld::Impl::Flush() {
     }
 }
 
-void PhysicsWorld::Impl::PollChanges() {
-    for (int32_t ci = 0; ci < static_cast<int32_t>(colliders.size()); ++ci) {
-        ColliderRec& c = colliders[static_cast<size_t>(ci)];
-        if (!c.collider || c.queuedResolve || c.body < 0) continue;
+bool PhysicsWorld::Impl::PollColliders(int32_t bi) {
+    BodyRec& b = bodies[static_cast<size_t>(bi)];
+    // A parked body's colliders are looked at in turn, one step in kParkedPollPeriod: nothing
+    // collides with it meanwhile, and the step after it wakes sees any change.
+    if (b.parked && (bi + step) % kParkedPollPeriod != 0) return false;
+    const int32_t* parts = b.ownCollider >= 0 ? &b.ownCollider : b.colliders.data();
+    const size_t count = b.ownCollider >= 0 ? 1 : b.colliders.size();
+    for (size_t i = 0; i < count; ++i) {
+        ColliderRec& c = colliders[static_cast<size_t>(parts[i])];
         const Collider& col = *c.collider;
         if (col.isTrigger != c.isTrigger) {
-            c.queuedResolve = true;
-            resolveQueue.push_back(ci);
-            continue;
+            if (!c.queuedResolve) {
+                c.queuedResolve = true;
+                resolveQueue.push_back(parts[i]);
+            }
+            return true;
         }
-        const BodyRec& owner = bodies[static_cast<size_t>(c.body)];
-        if (owner.queuedBuild) continue;
-        bool changed = col.friction != c.friction || col.bounciness != c.bounciness;
-        if (!changed) {
-            const Transform& t = col.GetTransform();
-            if (t.hasChanged && !SameScale(AbsScale(t), c.scale)) changed = true;
+        if (col.friction != c.friction || col.bounciness != c.bounciness || !(col.GetGeometry() == c.geometry)) {
+            QueueBuild(bi);
+            return true;
         }
-        if (!changed && !(col.GetGeometry() == c.geometry)) changed = true;
-        if (changed) QueueBuild(c.body);
     }
-    for (int32_t bi = 0; bi < static_cast<int32_t>(bodies.size()); ++bi) {
-        BodyRec& b = bodies[static_cast<size_t>(bi)];
-        if (!b.used || b.queuedBuild) continue;
+    return false;
+}
+
+bool PhysicsWorld::Impl::PollRigidbody(int32_t bi) {
+    BodyRec& b = bodies[static_cast<size_t>(bi)];
+    if (b.queuedBuild) return false;
+    // A parked body's layer is looked at in turn, like its colliders, and when it wakes.
+    if (!b.parked || (bi + step) % kParkedPollPeriod == 0) {
         const int layer = b.transform->GetGameObject().GetLayer();
         if (layer != b.layer) {
-            b.layer = layer;
+            b.layer = static_cast<uint8_t>(layer);
             QueueRefilter(bi);
         }
-        if (!b.rigidbody) continue;
-        const Rigidbody& rb = *b.rigidbody;
-        const RigidbodyShadow& s = b.shadow;
-        // Switching kinematic needs the body out of and back into the world; the shape and
-        // its compound stay.
-        if (rb.isKinematic != s.isKinematic || rb.detectCollisions != s.detectCollisions) {
-            QueueBuild(bi);
-            continue;
-        }
-        if (rb.mass != s.mass || rb.drag != s.drag || rb.angularDrag != s.angularDrag || rb.useGravity != s.useGravity ||
-            static_cast<uint32_t>(rb.constraints) != s.constraints ||
-            static_cast<int>(rb.collisionDetectionMode) != s.detectionMode)
-            ApplyRigidbodyFields(b, false);
     }
-    // Compound parts below the body's object may have been moved relative to it.
-    for (int32_t bi = 0; bi < static_cast<int32_t>(bodies.size()); ++bi) {
-        BodyRec& b = bodies[static_cast<size_t>(bi)];
-        if (!b.used || b.queuedBuild || !b.rigidbody || b.colliders.size() < 1) continue;
-        for (int32_t ci : b.colliders) {
-            const ColliderRec& c = colliders[static_cast<size_t>(ci)];
-            const Transform& ct = c.collider->GetTransform();
-            if (&ct == b.transform || !ct.hasChanged) continue;
-            const Pose placement = ReadPose(*b.transform).Inverse() * ReadPose(ct) * Pose{c.offset, {1, 0, 0, 0}};
-            if (!SamePose(placement, c.placement)) {
-                QueueBuild(bi);
-                break;
-            }
-        }
-    }
+    // isKinematic and detectCollisions announce themselves (SettingChanged); the other
+    // fields only shape a dynamic body, and a switch to dynamic reads them all.
+    if (b.kind != BodyKind::Dynamic) return true;
+    const Rigidbody& rb = *b.rigidbody;
+    const RigidbodyShadow& s = b.shadow;
+    if (rb.mass != s.mass || rb.drag != s.drag || rb.angularDrag != s.angularDrag || rb.useGravity != s.useGravity ||
+        static_cast<uint32_t>(rb.constraints) != s.constraints ||
+        static_cast<int>(rb.collisionDetectionMode) != s.detectionMode)
+        ApplyRigidbodyFields(b, false);
+    return true;
 }
 
 int32_t PhysicsWorld::Impl::FindOwnerBody(const Collider& collider) const {
@@ -696,6 +751,14 @@ bool PhysicsWorld::Impl::EnsureShape(int32_t ci) {
 
 void PhysicsWorld::Impl::AddToWorld(BodyRec& b) {
     if (b.inWorld || !b.object) return;
+    if (b.kind == BodyKind::Kinematic && parking) {
+        // Starts parked; the gate brings it in on the step something can reach it.
+        b.inWorld = true;
+        b.parked = true;
+        b.object->forceActivationState(ISLAND_SLEEPING);
+        for (int32_t ji : b.joints) UpdateJointPresence(joints[static_cast<size_t>(ji)]);
+        return;
+    }
     const int group = static_cast<int>(LayerBit(b));
     const int mask = static_cast<int>(LayerMask(b));
     if (b.rigidbody)
@@ -710,16 +773,28 @@ void PhysicsWorld::Impl::RemoveFromWorld(BodyRec& b) {
     if (!b.inWorld) return;
     for (int32_t ji : b.joints) {
         JointRec& j = joints[static_cast<size_t>(ji)];
-        if (j.inWorld) {
-            world->removeConstraint(j.constraint.get());
-            j.inWorld = false;
-        }
+        if (j.inWorld) SetJointInWorld(j, false);
     }
-    if (b.rigidbody)
+    if (b.parked)
+        ; // not in Bullet's world
+    else if (b.rigidbody)
         world->removeRigidBody(static_cast<btRigidBody*>(b.object.get()));
     else
         world->removeCollisionObject(b.object.get());
     b.inWorld = false;
+    b.parked = false;
+}
+
+void PhysicsWorld::Impl::SetJointInWorld(JointRec& j, bool inWorld) {
+    if (j.inWorld == inWorld) return;
+    if (inWorld)
+        world->addConstraint(j.constraint.get(), !j.joint->enableCollision);
+    else
+        world->removeConstraint(j.constraint.get());
+    j.inWorld = inWorld;
+    const int delta = inWorld ? 1 : -1;
+    if (j.bodyA >= 0) bodies[static_cast<size_t>(j.bodyA)].jointsInEffect += delta;
+    if (j.bodyB >= 0) bodies[static_cast<size_t>(j.bodyB)].jointsInEffect += delta;
 }
 
 void PhysicsWorld::Impl::Build(int32_t bi) {
@@ -751,6 +826,7 @@ void PhysicsWorld::Impl::Build(int32_t bi) {
         btCollisionObject& o = *b.object;
         o.setCollisionShape(b.shape);
         o.setUserIndex(bi);
+        o.setUserPointer(this);
         o.setFriction(c.friction);
         o.setRestitution(c.bounciness);
         const Pose pose = objectPose * Pose{b.comOffset, {1, 0, 0, 0}};
@@ -766,6 +842,8 @@ void PhysicsWorld::Impl::Build(int32_t bi) {
         b.current = b.previous = pose;
         AddToWorld(b);
         if (b.kind == BodyKind::Trigger) b.object->forceActivationState(DISABLE_DEACTIVATION);
+        ListAdd(bi, kFixed);
+        ComputeBounds(b);
         return;
     }
 
@@ -820,23 +898,28 @@ void PhysicsWorld::Impl::Build(int32_t bi) {
     auto* body = static_cast<btRigidBody*>(b.object.get());
     body->setCollisionShape(b.shape);
     body->setUserIndex(bi);
+    body->setUserPointer(this);
     body->setFriction(friction);
     body->setRestitution(bounciness);
     body->setSleepingThresholds(kLinearSleep, kAngularSleep);
     body->setWorldTransform(bodyPose.ToBt());
     body->setInterpolationWorldTransform(bodyPose.ToBt());
     b.synced = objectPose;
-    b.current = b.previous = b.target = bodyPose;
+    b.current = b.previous = bodyPose;
     b.boxValid = false;
     b.hasMove = false;
     b.teleport = false;
+    b.scaleSq = ScaleSq(*b.transform);
+    b.remoteParts = false;
+    for (int32_t ci : parts) b.remoteParts |= &colliders[static_cast<size_t>(ci)].collider->GetTransform() != b.transform;
     ApplyRigidbodyFields(b, true);
     AddToWorld(b);
+    ListAdd(bi, b.kind == BodyKind::Kinematic ? kKinematic : kDynamic);
+    ComputeBounds(b);
     if (b.kind == BodyKind::Kinematic) {
         body->setInterpolationWorldTransform(bodyPose.ToBt());
-        b.parked = parking;
         b.activeUntil = -1;
-        body->forceActivationState(b.parked ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+        if (!b.parked) body->forceActivationState(DISABLE_DEACTIVATION);
     } else {
         body->forceActivationState(ACTIVE_TAG);
         body->setDeactivationTime(0);
@@ -884,15 +967,15 @@ void PhysicsWorld::Impl::ApplyRigidbodyFields(BodyRec& b, bool rebuilding) {
         body->setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                          HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                          HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
-        if (rb.collisionDetectionMode == CollisionDetectionMode::Continuous) {
-            const Aabb box = ShapeBox(*b.shape, btTransform::getIdentity());
-            const glm::vec3 d = box.max - box.min;
-            const float smallest = std::max(std::min({d.x, d.y, d.z}), 1e-3f);
-            body->setCcdMotionThreshold(smallest * 0.5f);
-            body->setCcdSweptSphereRadius(smallest * 0.4f);
-        } else {
-            body->setCcdMotionThreshold(0);
-        }
+        // Every dynamic body is swept once a step would carry it further than half its
+        // thickness, so a limb flung at the ground cannot pass through a thin surface; a
+        // Continuous one already from a quarter. Slower bodies pay nothing.
+        const Aabb box = ShapeBox(*b.shape, btTransform::getIdentity());
+        const glm::vec3 d = box.max - box.min;
+        const float smallest = std::max(std::min({d.x, d.y, d.z}), 1e-3f);
+        const bool continuous = rb.collisionDetectionMode == CollisionDetectionMode::Continuous;
+        body->setCcdMotionThreshold(smallest * (continuous ? 0.25f : 0.5f));
+        body->setCcdSweptSphereRadius(smallest * 0.4f);
         if (!rebuilding) body->activate(true);
     }
     s.mass = rb.mass;
@@ -906,7 +989,7 @@ void PhysicsWorld::Impl::ApplyRigidbodyFields(BodyRec& b, bool rebuilding) {
 }
 
 void PhysicsWorld::Impl::Refilter(BodyRec& b) {
-    if (!b.inWorld) return;
+    if (!b.inWorld || b.parked) return; // a parked body takes its filter when it comes back
     btBroadphaseProxy* proxy = b.object->getBroadphaseHandle();
     if (!proxy) return;
     proxy->m_collisionFilterGroup = static_cast<int>(LayerBit(b));
@@ -934,8 +1017,7 @@ void PhysicsWorld::Impl::Refilter(BodyRec& b) {
 
 void PhysicsWorld::Impl::DestroyConstraint(JointRec& j) {
     if (!j.constraint) return;
-    if (j.inWorld) world->removeConstraint(j.constraint.get());
-    j.inWorld = false;
+    SetJointInWorld(j, false);
     j.constraint.reset();
 }
 
@@ -945,12 +1027,7 @@ void PhysicsWorld::Impl::UpdateJointPresence(JointRec& j) {
     const BodyRec* b = j.bodyB >= 0 ? &bodies[static_cast<size_t>(j.bodyB)] : nullptr;
     bool wanted = a && a->inWorld && (j.worldAnchored || (b && b->inWorld));
     wanted = wanted && (a->kind == BodyKind::Dynamic || (b && b->kind == BodyKind::Dynamic));
-    if (wanted == j.inWorld) return;
-    if (wanted)
-        world->addConstraint(j.constraint.get(), !j.joint->enableCollision);
-    else
-        world->removeConstraint(j.constraint.get());
-    j.inWorld = wanted;
+    SetJointInWorld(j, wanted);
 }
 
 void PhysicsWorld::Impl::BuildJoint(int32_t ji) {
@@ -1090,74 +1167,130 @@ void PhysicsWorld::Impl::PullVelocity(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::SyncInputs(bool applyForces) {
-    for (BodyRec& b : bodies) {
-        if (!b.used || !b.inWorld) continue;
+    bool structural = false;
+    for (int32_t bi : lists[kFixed]) {
+        BodyRec& b = bodies[static_cast<size_t>(bi)];
+        PollRigidbody(bi);
+        if (PollColliders(bi)) {
+            structural = true;
+            continue;
+        }
         Transform& t = *b.transform;
-        switch (b.kind) {
-        case BodyKind::Static:
-        case BodyKind::Trigger: {
-            if (!t.hasChanged) break;
+        if (!t.hasChanged) continue;
+        t.hasChanged = false;
+        const Pose pose = ReadPose(t);
+        if (!SameScale(AbsScale(t), colliders[static_cast<size_t>(b.ownCollider)].scale)) {
+            QueueBuild(bi);
+            structural = true;
+            continue;
+        }
+        if (SamePose(pose, b.synced)) continue;
+        b.synced = pose;
+        b.previous = b.current;
+        b.current = pose * Pose{b.comOffset, {1, 0, 0, 0}};
+        b.object->setWorldTransform(b.current.ToBt());
+        b.object->setInterpolationWorldTransform(b.current.ToBt());
+        b.box = ShapeBox(*b.shape, b.current.ToBt());
+        if (b.kind == BodyKind::Static) world->updateSingleAabb(b.object.get());
+    }
+    // Kinematic bodies are mostly siblings (a ragdoll's bones): their parent's pose is read once.
+    const Transform* parent = nullptr;
+    bool parentRead = false;
+    glm::mat4 parentMatrix(1.0f);
+    glm::quat parentRotation(1, 0, 0, 0);
+    glm::vec3 parentScaleSq(1.0f);
+    glm::mat4 parentInverse(1.0f);
+    glm::quat parentInverseRotation(1, 0, 0, 0);
+    bool parentInverseReady = false;
+    for (int32_t bi : lists[kKinematic]) {
+        BodyRec& b = bodies[static_cast<size_t>(bi)];
+        if (!PollRigidbody(bi) || PollColliders(bi)) {
+            structural = true;
+            continue;
+        }
+        Transform& t = *b.transform;
+        b.previous = b.current;
+        if (b.hasMove || t.hasChanged) {
+            const Transform* p = t.GetParent();
+            if (!parentRead || p != parent) {
+                parent = p;
+                parentRead = true;
+                parentMatrix = p ? p->LocalToWorldMatrix() : glm::mat4(1.0f);
+                parentRotation = p ? p->GetRotation() : glm::quat(1, 0, 0, 0);
+                parentScaleSq = ColumnScaleSq(parentMatrix);
+                parentInverseReady = false;
+            }
+        }
+        if (b.hasMove) {
+            // MovePosition / MoveRotation: the transform is placed there, through the parent
+            // already read (a ragdoll's bodies usually share one).
+            b.hasMove = false;
+            if (!parentInverseReady) {
+                parentInverse = glm::inverse(parentMatrix);
+                parentInverseRotation = glm::inverse(parentRotation);
+                parentInverseReady = true;
+            }
+            t.SetLocalPosition(glm::vec3(parentInverse * glm::vec4(b.move.position, 1.0f)));
+            const glm::quat local = glm::normalize(parentInverseRotation * b.move.rotation);
+            if (t.GetLocalRotation() != local) t.SetLocalRotation(local);
+            if (t.ChildCount() > 0) parentRead = false; // its children read its new pose
+            t.hasChanged = true;
+        }
+        if (t.hasChanged) {
             t.hasChanged = false;
-            const Pose pose = ReadPose(t);
-            if (SamePose(pose, b.synced)) break;
-            b.synced = pose;
-            b.previous = b.current;
-            b.current = pose * Pose{b.comOffset, {1, 0, 0, 0}};
-            b.object->setWorldTransform(b.current.ToBt());
-            b.object->setInterpolationWorldTransform(b.current.ToBt());
-            if (b.kind == BodyKind::Static) world->updateSingleAabb(b.object.get());
-            break;
+            const glm::vec3 ls = t.GetLocalScale();
+            if (parentScaleSq * ls * ls != b.scaleSq) {
+                QueueBuild(bi);
+                structural = true;
+                continue;
+            }
+            b.synced = Pose{glm::vec3(parentMatrix * glm::vec4(t.GetLocalPosition(), 1.0f)),
+                            glm::normalize(parentRotation * t.GetLocalRotation())};
+            b.current = b.comOffset == glm::vec3(0.0f) ? b.synced : b.synced * Pose{b.comOffset, {1, 0, 0, 0}};
         }
-        case BodyKind::Kinematic: {
+        if (b.teleport) {
             b.previous = b.current;
-            if (b.hasMove) {
-                b.synced = b.move;
-                b.hasMove = false;
-                t.SetPositionAndRotation(b.move.position, b.move.rotation);
-                t.hasChanged = false;
-                b.current = b.synced * Pose{b.comOffset, {1, 0, 0, 0}};
-            } else if (t.hasChanged) {
-                t.hasChanged = false;
-                b.synced = ReadPose(t);
-                b.current = b.synced * Pose{b.comOffset, {1, 0, 0, 0}};
-            }
-            b.target = b.current;
-            if (b.teleport) {
-                b.previous = b.current;
-                b.object->setInterpolationWorldTransform(b.current.ToBt());
-                b.teleport = false;
-            }
-            break;
-        }
-        case BodyKind::Dynamic: {
-            auto* body = static_cast<btRigidBody*>(b.object.get());
-            if (t.hasChanged) {
-                t.hasChanged = false;
-                const Pose pose = ReadPose(t);
-                if (!SamePose(pose, b.synced)) {
-                    b.synced = pose;
-                    b.current = b.previous = pose * Pose{b.comOffset, {1, 0, 0, 0}};
-                    body->setWorldTransform(b.current.ToBt());
-                    body->setInterpolationWorldTransform(b.current.ToBt());
-                    body->activate(true);
-                    b.boxValid = false;
-                }
-            }
-            PushVelocity(b);
-            if (applyForces) {
-                const bool pushed = glm::dot(b.force, b.force) > 0 || glm::dot(b.torque, b.torque) > 0;
-                if (pushed) {
-                    body->applyCentralForce(ToBt(b.force));
-                    body->applyTorque(ToBt(b.torque));
-                    body->activate(true);
-                }
-                b.force = b.torque = glm::vec3(0.0f);
-            }
-            b.previous = b.current;
-            break;
-        }
+            if (!b.parked) b.object->setInterpolationWorldTransform(b.current.ToBt());
+            b.teleport = false;
         }
     }
+    for (int32_t bi : lists[kDynamic]) {
+        BodyRec& b = bodies[static_cast<size_t>(bi)];
+        if (!PollRigidbody(bi) || PollColliders(bi)) {
+            structural = true;
+            continue;
+        }
+        auto* body = static_cast<btRigidBody*>(b.object.get());
+        Transform& t = *b.transform;
+        if (t.hasChanged) {
+            t.hasChanged = false;
+            const Pose pose = ReadPose(t);
+            if (!SamePose(pose, b.synced)) {
+                b.synced = pose;
+                b.current = b.previous = pose * Pose{b.comOffset, {1, 0, 0, 0}};
+                body->setWorldTransform(b.current.ToBt());
+                body->setInterpolationWorldTransform(b.current.ToBt());
+                body->activate(true);
+                b.boxValid = false;
+            }
+        }
+        PushVelocity(b);
+        b.stepVelocity = ToGlm(body->getLinearVelocity());
+        b.stepAngularVelocity = ToGlm(body->getAngularVelocity());
+        if (applyForces) {
+            if (glm::dot(b.force, b.force) > 0 || glm::dot(b.torque, b.torque) > 0) {
+                body->applyCentralForce(ToBt(b.force));
+                body->applyTorque(ToBt(b.torque));
+                body->activate(true);
+            }
+            b.force = b.torque = glm::vec3(0.0f);
+        }
+        b.previous = b.current;
+    }
+    // Compound parts below the body's object may have been moved relative to it.
+    for (int32_t bi : lists[kDynamic]) structural |= CheckRemoteParts(bi);
+    for (int32_t bi : lists[kKinematic]) structural |= CheckRemoteParts(bi);
+    if (structural) Flush();
     if (!applyForces) return;
     for (ConstantForce* f : forces) {
         if (!f->IsActiveAndEnabled()) continue;
@@ -1175,76 +1308,106 @@ void PhysicsWorld::Impl::SyncInputs(bool applyForces) {
     }
 }
 
-void PhysicsWorld::Impl::SetParked(BodyRec& b, bool parked) {
-    if (b.parked == parked) return;
-    b.parked = parked;
-    b.object->forceActivationState(parked ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+bool PhysicsWorld::Impl::CheckRemoteParts(int32_t bi) {
+    BodyRec& b = bodies[static_cast<size_t>(bi)];
+    if (!b.remoteParts || b.queuedBuild) return false;
+    const Pose inverseObject = ReadPose(*b.transform).Inverse();
+    for (int32_t ci : b.colliders) {
+        const ColliderRec& c = colliders[static_cast<size_t>(ci)];
+        const Transform& ct = c.collider->GetTransform();
+        if (&ct == b.transform) continue;
+        const Pose placement = inverseObject * ReadPose(ct) * Pose{c.offset, {1, 0, 0, 0}};
+        if (!SamePose(placement, c.placement) || !SameScale(AbsScale(ct), c.scale)) {
+            QueueBuild(bi);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PhysicsWorld::Impl::Park(BodyRec& b) {
+    if (b.parked || !b.inWorld || b.jointsInEffect > 0) return;
+    // Out of Bullet's world altogether: no broadphase proxy, no per-object pass of its step.
+    world->removeRigidBody(static_cast<btRigidBody*>(b.object.get()));
+    b.object->forceActivationState(ISLAND_SLEEPING);
+    b.parked = true;
+}
+
+void PhysicsWorld::Impl::Unpark(BodyRec& b) {
+    if (!b.parked) return;
+    b.parked = false;
+    b.layer = static_cast<uint8_t>(b.transform->GetGameObject().GetLayer());
+    auto* body = static_cast<btRigidBody*>(b.object.get());
+    // From the last step's pose to this step's: Bullet takes the sweep as its velocity.
+    body->setWorldTransform(b.previous.ToBt());
+    body->setInterpolationWorldTransform(b.previous.ToBt());
+    b.motion->target = b.current.ToBt();
+    world->addRigidBody(body, static_cast<int>(LayerBit(b)), static_cast<int>(LayerMask(b)));
+    body->forceActivationState(DISABLE_DEACTIVATION);
 }
 
 void PhysicsWorld::Impl::Gate(float dt) {
     PROFILE_SCOPE("Physics.Gate");
-    int active = 0, parked = 0;
+    Aabb bounds{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
     gate.Clear();
-    bool anyKinematic = false;
-    for (int32_t bi = 0; bi < static_cast<int32_t>(bodies.size()); ++bi) {
+    uint32_t interest = 0; // layers a gated body could meet
+    for (int32_t bi : lists[kKinematic]) {
         BodyRec& b = bodies[static_cast<size_t>(bi)];
         b.gateEntry = -1;
-        if (!b.used || !b.inWorld || !b.collides) continue;
-        switch (b.kind) {
-        case BodyKind::Static:
-            continue;
-        case BodyKind::Kinematic: {
-            anyKinematic = true;
-            if (!parking) continue;
-            const Aabb now = ShapeBox(*b.shape, b.target.ToBt());
-            const Aabb before = ShapeBox(*b.shape, b.previous.ToBt());
-            b.gateEntry = gate.Add(Grow(Union(now, before), kGateMargin), LayerBit(b), LayerMask(b), true,
-                                   static_cast<uint32_t>(bi) + 1);
-            break;
-        }
-        case BodyKind::Dynamic: {
-            const auto* body = static_cast<const btRigidBody*>(b.object.get());
-            if (!b.boxValid || body->isActive()) {
-                const btTransform& t = body->getWorldTransform();
-                Aabb box = ShapeBox(*b.shape, t);
-                const glm::vec3 travel = ToGlm(body->getLinearVelocity()) * dt;
-                box = Union(box, Aabb{box.min + travel, box.max + travel});
-                b.box = box;
-                b.boxValid = true;
-            }
-            b.gateEntry = gate.Add(Grow(b.box, kGateMargin), LayerBit(b), LayerMask(b), false,
-                                   static_cast<uint32_t>(bi) + 1);
-            break;
-        }
-        case BodyKind::Trigger: {
-            const Aabb box = ShapeBox(*b.shape, b.current.ToBt());
-            const uint32_t group = b.attachedBody >= 0 ? static_cast<uint32_t>(b.attachedBody) + 1 : 0;
-            b.gateEntry = gate.Add(Grow(box, kGateMargin), LayerBit(b), LayerMask(b), false, group);
-            break;
-        }
+        const bool centred = b.boundCentre == glm::vec3(0.0f);
+        const glm::vec3 now = centred ? b.current.position : b.current.position + b.current.rotation * b.boundCentre;
+        const glm::vec3 before = centred ? b.previous.position : b.previous.position + b.previous.rotation * b.boundCentre;
+        const Aabb box{glm::min(now, before) - glm::vec3(b.boundRadius), glm::max(now, before) + glm::vec3(b.boundRadius)};
+        bounds = Union(bounds, box);
+        if (parking && b.collides) {
+            b.gateEntry = gate.Add(Grow(box, kGateMargin), b.layer, LayerMask(b), true, static_cast<uint32_t>(bi) + 1);
+            interest |= LayerMask(b);
         }
     }
-    if (parking && anyKinematic) gate.Solve();
-    for (BodyRec& b : bodies) {
-        if (!b.used || !b.inWorld || b.kind != BodyKind::Kinematic) continue;
-        bool wantParked = false;
-        if (!b.collides) {
-            wantParked = true;
-        } else if (parking) {
-            if (b.gateEntry >= 0 && gate.IsNear(b.gateEntry)) b.activeUntil = step + kGateHoldSteps;
+    for (int32_t bi : lists[kDynamic]) {
+        BodyRec& b = bodies[static_cast<size_t>(bi)];
+        const auto* body = static_cast<const btRigidBody*>(b.object.get());
+        if (!b.boxValid || body->isActive()) {
+            const Aabb box = ShapeBox(*b.shape, body->getWorldTransform());
+            const glm::vec3 travel = ToGlm(body->getLinearVelocity()) * dt;
+            b.box = Union(box, Aabb{box.min + travel, box.max + travel});
+            b.boxValid = true;
+        }
+        bounds = Union(bounds, b.box);
+        b.gateEntry = -1;
+        if (b.collides && (interest & (1u << b.layer)))
+            b.gateEntry = gate.Add(Grow(b.box, kGateMargin), b.layer, LayerMask(b), false, static_cast<uint32_t>(bi) + 1);
+    }
+    for (int32_t bi : lists[kFixed]) {
+        BodyRec& b = bodies[static_cast<size_t>(bi)];
+        bounds = Union(bounds, b.box);
+        b.gateEntry = -1;
+        // Static colliders never report touching a kinematic body; static triggers do.
+        if (b.collides && b.kind == BodyKind::Trigger && (interest & (1u << b.layer))) {
+            const uint32_t group = b.attachedBody >= 0 ? static_cast<uint32_t>(b.attachedBody) + 1 : 0;
+            b.gateEntry = gate.Add(Grow(b.box, kGateMargin), b.layer, LayerMask(b), false, group);
+        }
+    }
+    sceneBounds = bounds;
+    sceneBoundsValid = bounds.min.x <= bounds.max.x;
+    if (parking && !lists[kKinematic].empty()) gate.Solve();
+
+    int active = 0, parked = 0;
+    for (int32_t bi : lists[kKinematic]) {
+        BodyRec& b = bodies[static_cast<size_t>(bi)];
+        bool wantParked = true;
+        if (!parking || b.jointsInEffect > 0) {
+            wantParked = !b.collides && b.jointsInEffect == 0;
+        } else if (b.gateEntry >= 0) {
+            if (gate.IsNear(b.gateEntry)) b.activeUntil = step + kGateHoldSteps;
             wantParked = step > b.activeUntil;
         }
-        SetParked(b, wantParked);
-        auto* body = static_cast<btRigidBody*>(b.object.get());
-        const btTransform target = b.target.ToBt();
-        if (b.parked) {
-            // Out of the broadphase's updates: the pose is still kept current for narrow
-            // tests, queries, and a velocity-correct return.
-            body->setWorldTransform(target);
-            body->setInterpolationWorldTransform(target);
+        if (wantParked) {
+            Park(b);
             ++parked;
         } else {
-            b.motion->target = target;
+            Unpark(b);
+            b.motion->target = b.current.ToBt();
             ++active;
         }
     }
@@ -1254,87 +1417,91 @@ void PhysicsWorld::Impl::Gate(float dt) {
 
 void PhysicsWorld::Impl::SyncOutputs() {
     writeOrder.clear();
-    for (int32_t bi = 0; bi < static_cast<int32_t>(bodies.size()); ++bi) {
+    bool nested = false;
+    for (int32_t bi : lists[kDynamic]) {
         BodyRec& b = bodies[static_cast<size_t>(bi)];
-        if (!b.used || !b.inWorld || !b.rigidbody) continue;
         PullVelocity(b);
-        if (b.kind != BodyKind::Dynamic) continue;
         const Pose pose = Pose::FromBt(b.object->getWorldTransform());
         if (SamePose(pose, b.current)) continue;
         b.current = pose;
-        if (b.rigidbody->interpolation == RigidbodyInterpolation::None) writeOrder.push_back(bi);
+        if (b.rigidbody->interpolation != RigidbodyInterpolation::None) continue;
+        writeOrder.push_back(bi);
+        nested |= b.transform->GetParent() != nullptr;
     }
-    // Parents before children, so a child's world pose is not moved again by its parent.
-    std::vector<std::pair<int, int32_t>> ordered;
-    ordered.reserve(writeOrder.size());
-    for (int32_t bi : writeOrder) ordered.emplace_back(Depth(bodies[static_cast<size_t>(bi)].transform), bi);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (const auto& [depth, bi] : ordered) {
-        BodyRec& b = bodies[static_cast<size_t>(bi)];
-        const Pose objectPose = b.current * Pose{-b.comOffset, {1, 0, 0, 0}};
-        b.transform->SetPositionAndRotation(objectPose.position, objectPose.rotation);
-        b.transform->hasChanged = false;
-        b.synced = ReadPose(*b.transform);
+    if (nested) {
+        // Parents before children, so a child's world pose is not moved again by its parent.
+        std::vector<std::pair<int, int32_t>> ordered;
+        ordered.reserve(writeOrder.size());
+        for (int32_t bi : writeOrder) ordered.emplace_back(Depth(bodies[static_cast<size_t>(bi)].transform), bi);
+        std::stable_sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (size_t i = 0; i < ordered.size(); ++i) writeOrder[i] = ordered[i].second;
     }
+    for (int32_t bi : writeOrder) WriteTransform(bodies[static_cast<size_t>(bi)], bodies[static_cast<size_t>(bi)].current);
+}
+
+void PhysicsWorld::Impl::WriteTransform(BodyRec& b, const Pose& bodyPose) {
+    const Pose objectPose = bodyPose * Pose{-b.comOffset, {1, 0, 0, 0}};
+    Transform& t = *b.transform;
+    if (t.GetParent()) {
+        t.SetPositionAndRotation(objectPose.position, objectPose.rotation);
+        // What the transform holds after the round trip through its parent's space.
+        b.synced = ReadPose(t);
+    } else {
+        // Each set walks the subtree to mark it moved; an upright unit's rotation rarely changes.
+        t.SetLocalPosition(objectPose.position);
+        if (t.GetLocalRotation() != glm::normalize(objectPose.rotation)) t.SetLocalRotation(objectPose.rotation);
+        b.synced = Pose{objectPose.position, t.GetLocalRotation()};
+    }
+    t.hasChanged = false;
 }
 
 void PhysicsWorld::Impl::WriteInterpolated() {
     const float fixed = Time::FixedDeltaTime();
     float alpha = 1.0f;
     if (fixed > 0) alpha = std::clamp(static_cast<float>((Time::TimeAsDouble() - Time::FixedTime()) / fixed), 0.0f, 1.0f);
-    for (BodyRec& b : bodies) {
-        if (!b.used || !b.inWorld || b.kind != BodyKind::Dynamic) continue;
+    for (int32_t bi : lists[kDynamic]) {
+        BodyRec& b = bodies[static_cast<size_t>(bi)];
         if (b.rigidbody->interpolation != RigidbodyInterpolation::Interpolate) continue;
         const Pose pose{glm::mix(b.previous.position, b.current.position, alpha),
                         glm::slerp(b.previous.rotation, b.current.rotation, alpha)};
-        const Pose objectPose = pose * Pose{-b.comOffset, {1, 0, 0, 0}};
-        if (SamePose(objectPose, b.synced)) continue;
-        b.transform->SetPositionAndRotation(objectPose.position, objectPose.rotation);
-        b.transform->hasChanged = false;
-        b.synced = ReadPose(*b.transform);
+        if (SamePose(pose * Pose{-b.comOffset, {1, 0, 0, 0}}, b.synced)) continue;
+        WriteTransform(b, pose);
     }
 }
 
-struct DbgT { double t[8] = {}; long n = 0; ~DbgT() { if (n) fprintf(stderr, "poll %.3f flush %.3f in %.3f gate %.3f step %.3f out %.3f contacts %.3f\n", t[0]/n, t[1]/n, t[2]/n, t[3]/n, t[4]/n, t[5]/n, t[6]/n); } } g_dbg;
-static double Now() { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 void PhysicsWorld::FixedStep(float dt) {
     PROFILE_SCOPE("Physics.Step");
     if (dt <= 0) return;
     Impl& m = *_impl;
-    double t0 = Now();
-    m.PollChanges(); double t1 = Now(); g_dbg.t[0] += t1 - t0;
-    m.Flush(); double t2 = Now(); g_dbg.t[1] += t2 - t1;
-    m.SyncInputs(true); double t3 = Now(); g_dbg.t[2] += t3 - t2;
-    m.Gate(dt); double t4 = Now(); g_dbg.t[3] += t4 - t3;
-    m.world->stepSimulation(dt, 0, dt); double t5 = Now(); g_dbg.t[4] += t5 - t4;
+    m.lastStep = dt;
+    m.Flush();
+    m.SyncInputs(true);
+    m.Gate(dt);
+    m.world->stepSimulation(dt, 0, dt);
     m.lastStep = dt;
     ++m.step;
     m.aabbsFresh = false;
-    m.SyncOutputs(); g_dbg.t[5] += Now() - t5; g_dbg.n++;
+    m.SyncOutputs();
     _stats.steps = m.step;
-    _stats.rigidbodies = _stats.staticColliders = 0;
-    for (const BodyRec& b : m.bodies) {
-        if (!b.used || !b.inWorld) continue;
-        if (b.rigidbody) ++_stats.rigidbodies;
-        else if (b.kind == BodyKind::Static) ++_stats.staticColliders;
-    }
+    _stats.rigidbodies = static_cast<int>(m.lists[Impl::kKinematic].size() + m.lists[Impl::kDynamic].size());
+    _stats.staticColliders = 0;
+    for (int32_t bi : m.lists[Impl::kFixed]) _stats.staticColliders += m.bodies[static_cast<size_t>(bi)].kind == BodyKind::Static;
 }
 
 void PhysicsWorld::Update() { _impl->WriteInterpolated(); }
 
 void PhysicsWorld::SyncTransforms() {
     Impl& m = *_impl;
-    m.PollChanges();
     m.Flush();
     m.SyncInputs(false);
-    for (BodyRec& b : m.bodies) {
-        if (!b.used || !b.inWorld || b.kind != BodyKind::Kinematic) continue;
+    for (int32_t bi : m.lists[Impl::kKinematic]) {
+        BodyRec& b = m.bodies[static_cast<size_t>(bi)];
+        if (b.parked) continue; // queries read a parked body's pose from its record
         auto* body = static_cast<btRigidBody*>(b.object.get());
-        body->setWorldTransform(b.target.ToBt());
-        b.motion->target = b.target.ToBt();
+        body->setWorldTransform(b.current.ToBt());
+        b.motion->target = b.current.ToBt();
     }
     m.aabbsFresh = false;
-    m.parkedRefreshStep = -1;
 }
 
 // ---------------------------------------------------------------- contacts
@@ -1352,10 +1519,15 @@ struct PendingContact {
     glm::vec3 velocityA{0.0f}, velocityB{0.0f};
 };
 
-glm::vec3 PointVelocity(const btCollisionObject* o, const btVector3& point) {
-    const btRigidBody* body = btRigidBody::upcast(o);
-    if (!body) return glm::vec3(0.0f);
-    return ToGlm(body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()));
+// The velocity a record's body had at a point as the step began (before contacts acted); a
+// kinematic body's is its sweep over the step.
+glm::vec3 PointVelocity(const BodyRec& b, const btVector3& point, float dt) {
+    if (b.kind == BodyKind::Kinematic) {
+        const glm::vec3 w = AngularVelocity(b.previous.rotation, b.current.rotation, dt);
+        return (b.current.position - b.previous.position) / dt + glm::cross(w, ToGlm(point) - b.current.position);
+    }
+    if (b.kind != BodyKind::Dynamic) return glm::vec3(0.0f);
+    return b.stepVelocity + glm::cross(b.stepAngularVelocity, ToGlm(point) - b.previous.position);
 }
 
 // Calls `deliver` on every woken component of the collider's object and, when the
@@ -1426,8 +1598,8 @@ void PhysicsWorld::Impl::ReportContacts() {
                 p.a = Ref<Collider>(cra.collider);
                 p.b = Ref<Collider>(crb.collider);
                 p.trigger = ra.kind == BodyKind::Trigger || rb.kind == BodyKind::Trigger;
-                p.velocityA = PointVelocity(m->getBody0(), pt.getPositionWorldOnA());
-                p.velocityB = PointVelocity(m->getBody1(), pt.getPositionWorldOnB());
+                p.velocityA = PointVelocity(ra, pt.getPositionWorldOnA(), lastStep);
+                p.velocityB = PointVelocity(rb, pt.getPositionWorldOnB(), lastStep);
             } else {
                 auto it = begunIndex.find(key);
                 if (it == begunIndex.end()) continue;
@@ -1459,7 +1631,7 @@ void PhysicsWorld::Impl::ReportContacts() {
     }
 }
 
-void PhysicsWorld::AfterFixedStep() { double t0 = Now(); _impl->ReportContacts(); g_dbg.t[6] += Now() - t0; }
+void PhysicsWorld::AfterFixedStep() { _impl->ReportContacts(); }
 
 // ---------------------------------------------------------------- component entry points
 
@@ -1597,6 +1769,10 @@ void PhysicsWorld::Unregister(Joint& joint) {
     joint._physics = 0;
 }
 
+void PhysicsWorld::SettingChanged(Rigidbody& rb) {
+    if (BodyRec* b = _impl->BodyOf(rb)) _impl->QueueBuild(static_cast<int32_t>(b - _impl->bodies.data()));
+}
+
 Rigidbody* PhysicsWorld::AttachedRigidbody(const Collider& collider) const {
     const Impl& m = *_impl;
     if (collider._physics != _serial || collider._slot < 0) return nullptr;
@@ -1669,6 +1845,11 @@ void PhysicsWorld::AddForce(Rigidbody& rb, const glm::vec3& force, const glm::ve
     Impl& m = *_impl;
     const auto mode = static_cast<ForceMode>(modeValue);
     BodyRec* b = m.BodyOf(rb);
+    // A body switched to dynamic just before (a dying unit's bones) takes the push.
+    if (b && b->queuedBuild) {
+        m.Flush();
+        b = m.BodyOf(rb);
+    }
     const float mass = std::max(rb.mass, kMinMass);
     if (!b || !b->inWorld || b->queuedBuild) {
         if (rb.isKinematic) return;
@@ -1712,7 +1893,11 @@ void PhysicsWorld::AddTorque(Rigidbody& rb, const glm::vec3& torque, int modeVal
     Impl& m = *_impl;
     const auto mode = static_cast<ForceMode>(modeValue);
     BodyRec* b = m.BodyOf(rb);
-    if (!b || !b->inWorld || b->queuedBuild || b->kind != BodyKind::Dynamic) return;
+    if (b && b->queuedBuild) {
+        m.Flush();
+        b = m.BodyOf(rb);
+    }
+    if (!b || !b->inWorld || b->kind != BodyKind::Dynamic) return;
     auto* body = static_cast<btRigidBody*>(b->object.get());
     body->updateInertiaTensor();
     // Acceleration and VelocityChange ignore the inertia: scale by it.

@@ -9,8 +9,7 @@
 //   2. transforms are pushed to the bodies: kinematic bodies follow theirs (sweeping from
 //      their last pose, so Bullet sees their velocity), dynamic bodies whose transform was
 //      moved by hand are teleported; constant forces and pending forces are applied;
-//   3. kinematic bodies that nothing could touch are parked outside the broadphase (see
-//      below); the others take part;
+//   3. kinematic bodies that nothing could touch are parked (see below);
 //   4. one Bullet step of exactly the engine's fixed step;
 //   5. dynamic bodies write their transforms (parents before children) and velocities.
 // Then, in AfterFixedStep, the contact pairs that began touching during this step are
@@ -22,9 +21,16 @@
 // side is dynamic, or both are kinematic (a carried fist touching an animated ragdoll bone),
 // or one is a trigger; static and kinematic colliders do not report touching each other.
 //
-// NOTE: parking a kinematic body changes nothing the game can observe: its pose still
-// follows its transform, queries still find it, and it rejoins the broadphase on the step a
-// body its layer collides with comes within reach, so contacts begin on the same step.
+// Parking. A kinematic body none of whose possible partners (bodies on layers its layer
+// collides with, static colliders aside) is within reach of its sweep this step is taken
+// out of Bullet's world: it costs no broadphase update and no pass of Bullet's step, so the
+// animated bones of thousands of living units cost little more than reading their poses.
+// It comes back on the step a partner comes within reach, from its last pose, so contacts
+// begin on the same step as without parking; queries find parked bodies where their
+// transforms put them. A body whose joint is in effect is never parked.
+// NOTE: while a body is parked, changes to its colliders' fields and to its layer are
+// noticed within 16 steps (and on the step after it comes back); enabling, disabling and
+// isKinematic / detectCollisions take effect at the next step as always.
 #include <cstdint>
 #include <memory>
 
@@ -86,6 +92,8 @@ public:
     void Unregister(ConstantForce& force);
     void Register(Joint& joint);
     void Unregister(Joint& joint);
+    // A structural setting of the body changed (isKinematic, detectCollisions).
+    void SettingChanged(Rigidbody& body);
     Rigidbody* AttachedRigidbody(const Collider& collider) const;
     void SetPose(Rigidbody& body, const glm::vec3* position, const glm::quat* rotation, bool sweep);
     // The pose the simulation holds for the body's object; false when that is its transform's.

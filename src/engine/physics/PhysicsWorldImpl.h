@@ -93,39 +93,50 @@ struct ColliderRec {
 };
 
 struct BodyRec {
-    bool used = false;
-    BodyKind kind = BodyKind::Static;
-    Rigidbody* rigidbody = nullptr;  // Dynamic and Kinematic records
-    int32_t ownCollider = -1;        // Static and Trigger records: the collider they stand for
-    int32_t attachedBody = -1;       // Trigger records: the rigid body the trigger belongs to
+    // Read at every step (kept together, at the front).
     Transform* transform = nullptr;  // the object whose pose drives or shows the record
-    std::vector<int32_t> colliders;  // parts of a rigid body's shape, in compound child order
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btSphereShape> placeholder; // shape of a rigid body without colliders
-    btCollisionShape* shape = nullptr;
-    std::unique_ptr<btCollisionObject> object;
-    std::unique_ptr<KinematicMotionState> motion;
+    Rigidbody* rigidbody = nullptr;  // Dynamic and Kinematic records
+    Pose previous, current;          // body poses before and after the last step (a kinematic
+                                     // body's current pose is the one it moves to this step)
     glm::vec3 comOffset{0.0f};       // body frame origin in the object's frame
-    Pose synced;                     // object pose last exchanged with the transform
-    Pose previous, current;          // body poses before and after the last step
-    Pose target;                     // kinematic: body pose to reach this step
-    int layer = 0;
+    glm::vec3 scaleSq{1.0f};         // squared scale of the object when the shape was built
+    glm::vec3 boundCentre{0.0f};     // centre and radius of a sphere around the shape, body frame
+    float boundRadius = 0.0f;
+    int64_t activeUntil = -1;        // kinematic: last step it must stay in the broadphase
+    int32_t gateEntry = -1;
+    int32_t listPos = -1;
+    int32_t jointsInEffect = 0;      // its joints' constraints in Bullet's world (never parked then)
+    BodyKind kind = BodyKind::Static;
+    int8_t list = -1;                // which of the world's body lists holds it
+    uint8_t layer = 0;
+    bool used = false;
     bool collides = false;           // has colliders and detects collisions
-    bool inWorld = false;
-    bool parked = false;
+    bool inWorld = false;            // built and simulated (possibly parked)
+    bool parked = false;             // kinematic, out of Bullet's world for now
     bool queuedBuild = false;
     bool queuedRefilter = false;
     bool teleport = false;           // kinematic: the next pose is a jump, not a sweep
     bool hasMove = false;            // kinematic: MovePosition/MoveRotation target pending
-    Pose move;
-    int64_t activeUntil = -1;
+    bool remoteParts = false;        // some collider sits on another object than the body's
+    bool boxValid = false;
     RigidbodyShadow shadow;
+    // Read when something changes.
+    Pose synced;                     // object pose last exchanged with the transform
+    Pose move;
+    Aabb box;                        // world box around the shape (last step)
     glm::vec3 force{0.0f};
     glm::vec3 torque{0.0f};
+    glm::vec3 stepVelocity{0.0f};        // linear and angular velocity as the last step began
+    glm::vec3 stepAngularVelocity{0.0f};
+    int32_t ownCollider = -1;        // Static and Trigger records: the collider they stand for
+    int32_t attachedBody = -1;       // Trigger records: the rigid body the trigger belongs to
+    std::vector<int32_t> colliders;  // parts of a rigid body's shape, in compound child order
     std::vector<int32_t> joints;
-    Aabb box;
-    bool boxValid = false;
-    int32_t gateEntry = -1;
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder; // shape of a rigid body without colliders
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<KinematicMotionState> motion;
 };
 
 struct JointRec {
@@ -191,6 +202,11 @@ struct PhysicsWorld::Impl {
     std::vector<JointRec> joints;
     std::vector<int32_t> freeJoints;
     std::vector<ConstantForce*> forces;
+    // Bodies by how they move, so each pass of a step visits only the ones it concerns.
+    enum List : int8_t { kKinematic, kDynamic, kFixed };
+    std::vector<int32_t> lists[3];
+    Aabb sceneBounds;
+    bool sceneBoundsValid = false;
 
     std::vector<int32_t> resolveQueue;
     std::vector<int32_t> buildQueue;
@@ -209,8 +225,6 @@ struct PhysicsWorld::Impl {
     bool parking = true;
     int64_t step = 0;
     bool aabbsFresh = true;      // broadphase boxes match the poses (false after a step)
-    int64_t parkedRefreshStep = -1;
-    uint32_t parkedRefreshMask = 0;
     float lastStep = 0.02f;
 
     ProximityGate gate;
@@ -233,7 +247,6 @@ struct PhysicsWorld::Impl {
 
     // ---- changes ----
     void Flush();
-    void PollChanges();
     void ApplySettings();
     void Resolve(int32_t collider);
     int32_t FindOwnerBody(const Collider& collider) const;
@@ -245,16 +258,26 @@ struct PhysicsWorld::Impl {
     bool EnsureShape(int32_t collider);
     void AddToWorld(BodyRec& b);
     void RemoveFromWorld(BodyRec& b);
+    void SetJointInWorld(JointRec& j, bool inWorld);
     void ApplyRigidbodyFields(BodyRec& b, bool force);
     void Refilter(BodyRec& b);
     void BuildJoint(int32_t joint);
     void DestroyConstraint(JointRec& j);
     void UpdateJointPresence(JointRec& j);
 
+    void ListAdd(int32_t body, List list);
+    void ListRemove(int32_t body);
+    void ComputeBounds(BodyRec& b);
+
     // ---- step ----
+    bool PollColliders(int32_t body);
+    bool PollRigidbody(int32_t body);
+    bool CheckRemoteParts(int32_t body);
+    void WriteTransform(BodyRec& b, const Pose& bodyPose);
     void SyncInputs(bool applyForces);
     void Gate(float dt);
-    void SetParked(BodyRec& b, bool parked);
+    void Park(BodyRec& b);
+    void Unpark(BodyRec& b);
     void SyncOutputs();
     void WriteInterpolated();
     void ReportContacts();
@@ -265,8 +288,21 @@ struct PhysicsWorld::Impl {
     // Brings the broadphase up to date for a query on these layers.
     void PrepareQuery(uint32_t layerMask);
     bool QueryAccepts(const btCollisionObject* object, uint32_t layerMask, bool hitTriggers) const;
+    // Parked bodies are not in the broadphase where they are; queries test them directly.
+    template <class F> void ForEachParkedCandidate(uint32_t layerMask, const Aabb& region, F&& f);
     Collider* ColliderFor(const btCollisionObject* object, int part) const;
     Rigidbody* RigidbodyFor(const btCollisionObject* object) const;
 };
+
+template <class F>
+void PhysicsWorld::Impl::ForEachParkedCandidate(uint32_t layerMask, const Aabb& region, F&& f) {
+    for (int32_t bi : lists[kKinematic]) {
+        BodyRec& b = bodies[static_cast<size_t>(bi)];
+        if (!b.parked || !b.collides || !(layerMask & (1u << b.layer))) continue;
+        const glm::vec3 c = b.current.position + b.current.rotation * b.boundCentre;
+        const Aabb box{c - glm::vec3(b.boundRadius), c + glm::vec3(b.boundRadius)};
+        if (box.Overlaps(region)) f(b);
+    }
+}
 
 } // namespace eng

@@ -7,11 +7,13 @@ namespace eng {
 namespace {
 // Boxes spanning more cells than this are kept out of the grid and tested directly.
 constexpr int64_t kMaxCellsPerBox = 64;
+// Layers with at most this many boxes test the other layer's boxes one by one.
+constexpr size_t kDirectQueries = 8;
 
-uint64_t CellKey(int32_t x, int32_t y, int32_t z) {
-    constexpr uint64_t kBits = 0x1FFFFF;
-    return ((static_cast<uint64_t>(x) & kBits) << 42) | ((static_cast<uint64_t>(y) & kBits) << 21) |
-           (static_cast<uint64_t>(z) & kBits);
+uint64_t CellKey(int layer, int32_t x, int32_t y, int32_t z) {
+    constexpr uint64_t kBits = 0x7FFFF; // 19 bits a coordinate
+    return (static_cast<uint64_t>(layer) << 57) | ((static_cast<uint64_t>(x) & kBits) << 38) |
+           ((static_cast<uint64_t>(y) & kBits) << 19) | (static_cast<uint64_t>(z) & kBits);
 }
 
 uint32_t HashKey(uint64_t key) { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32); }
@@ -24,8 +26,8 @@ void ProximityGate::Clear() {
     _near.clear();
 }
 
-int ProximityGate::Add(const Aabb& box, uint32_t layerBit, uint32_t partnerMask, bool gated, uint32_t group) {
-    _entries.push_back(Entry{box, layerBit, partnerMask, group, gated});
+int ProximityGate::Add(const Aabb& box, int layer, uint32_t partnerMask, bool gated, uint32_t group) {
+    _entries.push_back(Entry{box, partnerMask, group, static_cast<uint8_t>(layer & 31), gated});
     _near.push_back(0);
     return static_cast<int>(_entries.size()) - 1;
 }
@@ -34,18 +36,17 @@ ProximityGate::CellRange ProximityGate::RangeOf(const Aabb& box) const {
     CellRange r{};
     for (int i = 0; i < 3; ++i) {
         // Clamped so that huge or broken boxes cannot overflow the cell coordinates.
-        const float lo = std::clamp(box.min[i] * _inverseCell, -1.0e6f, 1.0e6f);
-        const float hi = std::clamp(box.max[i] * _inverseCell, -1.0e6f, 1.0e6f);
+        const float lo = std::clamp(box.min[i] * _inverseCell, -2.0e5f, 2.0e5f);
+        const float hi = std::clamp(box.max[i] * _inverseCell, -2.0e5f, 2.0e5f);
         r.lo[i] = static_cast<int32_t>(std::floor(lo));
-        r.hi[i] = static_cast<int32_t>(std::floor(hi));
-        if (r.hi[i] < r.lo[i]) r.hi[i] = r.lo[i];
+        r.hi[i] = std::max(r.lo[i], static_cast<int32_t>(std::floor(hi)));
     }
     return r;
 }
 
-ProximityGate::Slot* ProximityGate::Find(uint64_t key) {
+const ProximityGate::Slot* ProximityGate::Find(uint64_t key) const {
     for (uint32_t i = HashKey(key) & _tableMask;; i = (i + 1) & _tableMask) {
-        Slot& s = _table[i];
+        const Slot& s = _table[i];
         if (s.stamp != _stamp) return nullptr;
         if (s.key == key) return &s;
     }
@@ -55,7 +56,8 @@ ProximityGate::Slot& ProximityGate::Insert(uint64_t key) {
     for (uint32_t i = HashKey(key) & _tableMask;; i = (i + 1) & _tableMask) {
         Slot& s = _table[i];
         if (s.stamp != _stamp) {
-            s = Slot{key, _stamp, 0, -1};
+            s = Slot{key, _stamp, -1};
+            ++_usedSlots;
             return s;
         }
         if (s.key == key) return s;
@@ -66,97 +68,114 @@ bool ProximityGate::Partners(int a, int b) const {
     if (a == b) return false;
     const Entry& ea = _entries[static_cast<size_t>(a)];
     const Entry& eb = _entries[static_cast<size_t>(b)];
-    if (!(ea.partnerMask & eb.layerBit)) return false;
+    if (!(ea.partnerMask & (1u << eb.layer))) return false;
     if (ea.group != 0 && ea.group == eb.group) return false;
     return ea.box.Overlaps(eb.box);
 }
 
-void ProximityGate::MarkPair(int gated, int other) {
-    _near[static_cast<size_t>(gated)] = 1;
-    _near[static_cast<size_t>(other)] = 1;
-}
-
-void ProximityGate::Solve() {
-    std::fill(_near.begin(), _near.end(), 0);
-    uint32_t interest = 0; // layers some gated entry could pair with
-    for (const Entry& e : _entries)
-        if (e.gated) interest |= e.partnerMask;
-    if (interest == 0) return;
-
-    // Grid of the entries that could be someone's partner.
-    _nodeEntry.clear();
-    _nodeNext.clear();
-    _oversize.clear();
-    size_t expected = 16;
-    for (const Entry& e : _entries)
-        if (e.layerBit & interest) expected += 2;
-    size_t tableSize = 64;
-    while (tableSize < expected * 2) tableSize <<= 1;
-    if (_table.size() < tableSize) {
-        _table.assign(tableSize, Slot{0, 0, 0, -1});
-        _stamp = 0;
-    }
-    _tableMask = static_cast<uint32_t>(_table.size() - 1);
-    if (++_stamp == 0) { // wrapped: every slot would look current
-        std::fill(_table.begin(), _table.end(), Slot{0, 0, 0, -1});
-        _stamp = 1;
-    }
-    size_t used = 0;
-    const size_t limit = _table.size() / 2; // keep probing short; overflow goes to the direct list
-    for (int i = 0; i < static_cast<int>(_entries.size()); ++i) {
-        const Entry& e = _entries[static_cast<size_t>(i)];
-        if (!(e.layerBit & interest)) continue;
-        const CellRange r = RangeOf(e.box);
-        if (r.Count() > kMaxCellsPerBox || used + static_cast<size_t>(r.Count()) > limit) {
-            _oversize.push_back(i);
+void ProximityGate::BuildGrid(int layer) {
+    if (_gridBuilt[layer]) return;
+    _gridBuilt[layer] = true;
+    for (int32_t i : _byLayer[layer]) {
+        const CellRange r = RangeOf(_entries[static_cast<size_t>(i)].box);
+        // Keep the table at most half full; what does not fit is tested directly.
+        if (r.Count() > kMaxCellsPerBox || (_usedSlots + static_cast<size_t>(r.Count())) * 2 > _table.size()) {
+            _oversize[layer].push_back(i);
             continue;
         }
         for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
             for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
                 for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-                    Slot& s = Insert(CellKey(x, y, z));
-                    if (s.head < 0) ++used;
-                    s.mask |= e.layerBit;
+                    Slot& s = Insert(CellKey(layer, x, y, z));
                     _nodeEntry.push_back(i);
                     _nodeNext.push_back(s.head);
                     s.head = static_cast<int32_t>(_nodeEntry.size()) - 1;
                 }
     }
+}
 
-    for (int g = 0; g < static_cast<int>(_entries.size()); ++g) {
-        const Entry& eg = _entries[static_cast<size_t>(g)];
-        if (!eg.gated || _near[static_cast<size_t>(g)] || eg.partnerMask == 0) continue;
-        bool found = false;
-        for (int o : _oversize)
-            if (Partners(g, o)) {
-                MarkPair(g, o);
-                found = true;
-                break;
+void ProximityGate::Query(int q, int layer, bool all) {
+    auto visit = [&](int32_t r) {
+        if (!Partners(q, r)) return false;
+        _near[static_cast<size_t>(q)] = 1;
+        _near[static_cast<size_t>(r)] = 1;
+        return !all;
+    };
+    for (int32_t r : _oversize[layer])
+        if (visit(r)) return;
+    const CellRange range = RangeOf(_entries[static_cast<size_t>(q)].box);
+    if (range.Count() > kMaxCellsPerBox) {
+        for (int32_t r : _byLayer[layer])
+            if (visit(r)) return;
+        return;
+    }
+    for (int32_t x = range.lo[0]; x <= range.hi[0]; ++x)
+        for (int32_t y = range.lo[1]; y <= range.hi[1]; ++y)
+            for (int32_t z = range.lo[2]; z <= range.hi[2]; ++z) {
+                const Slot* s = Find(CellKey(layer, x, y, z));
+                if (!s) continue;
+                for (int32_t n = s->head; n >= 0; n = _nodeNext[static_cast<size_t>(n)])
+                    if (visit(_nodeEntry[static_cast<size_t>(n)])) return;
             }
-        if (found) continue;
-        const CellRange r = RangeOf(eg.box);
-        if (r.Count() > kMaxCellsPerBox) {
-            for (int o = 0; o < static_cast<int>(_entries.size()) && !found; ++o)
-                if (Partners(g, o)) {
-                    MarkPair(g, o);
-                    found = true;
+}
+
+void ProximityGate::Solve() {
+    std::fill(_near.begin(), _near.end(), 0);
+    for (int l = 0; l < 32; ++l) {
+        _byLayer[l].clear();
+        _oversize[l].clear();
+        _gatedCount[l] = 0;
+        _layerMask[l] = 0;
+        _gridBuilt[l] = false;
+    }
+    for (int32_t i = 0; i < static_cast<int32_t>(_entries.size()); ++i) {
+        const Entry& e = _entries[static_cast<size_t>(i)];
+        _byLayer[e.layer].push_back(i);
+        _gatedCount[e.layer] += e.gated;
+        _layerMask[e.layer] |= e.partnerMask;
+    }
+    size_t tableSize = 256;
+    while (tableSize < _entries.size() * 8) tableSize <<= 1;
+    if (_table.size() < tableSize) {
+        _table.assign(tableSize, Slot{0, 0, -1});
+        _stamp = 0;
+    }
+    _tableMask = static_cast<uint32_t>(_table.size() - 1);
+    if (++_stamp == 0) { // wrapped: every slot would look current
+        std::fill(_table.begin(), _table.end(), Slot{0, 0, -1});
+        _stamp = 1;
+    }
+    _nodeEntry.clear();
+    _nodeNext.clear();
+    _usedSlots = 0;
+
+    for (int a = 0; a < 32; ++a) {
+        if (_byLayer[a].empty()) continue;
+        for (int b = a; b < 32; ++b) {
+            if (_byLayer[b].empty() || !((_layerMask[a] >> b) & 1u)) continue;
+            if (_gatedCount[a] + _gatedCount[b] == 0) continue; // nothing to decide between them
+            const bool aQueries = _byLayer[a].size() <= _byLayer[b].size();
+            const int query = aQueries ? a : b;
+            const int grid = aQueries ? b : a;
+            const bool markAll = _gatedCount[grid] > 0;
+            // A few boxes are cheaper to test against all than to build a grid for.
+            const bool direct = _byLayer[query].size() <= kDirectQueries && !_gridBuilt[grid];
+            if (!direct) BuildGrid(grid);
+            for (int32_t q : _byLayer[query]) {
+                const Entry& e = _entries[static_cast<size_t>(q)];
+                if (!markAll && (!e.gated || _near[static_cast<size_t>(q)])) continue;
+                if (!direct) {
+                    Query(q, grid, markAll);
+                    continue;
                 }
-            continue;
+                for (int32_t r : _byLayer[grid]) {
+                    if (!Partners(q, r)) continue;
+                    _near[static_cast<size_t>(q)] = 1;
+                    _near[static_cast<size_t>(r)] = 1;
+                    if (!markAll) break;
+                }
+            }
         }
-        for (int32_t x = r.lo[0]; x <= r.hi[0] && !found; ++x)
-            for (int32_t y = r.lo[1]; y <= r.hi[1] && !found; ++y)
-                for (int32_t z = r.lo[2]; z <= r.hi[2] && !found; ++z) {
-                    const Slot* s = Find(CellKey(x, y, z));
-                    if (!s || !(s->mask & eg.partnerMask)) continue;
-                    for (int32_t n = s->head; n >= 0; n = _nodeNext[static_cast<size_t>(n)]) {
-                        const int o = _nodeEntry[static_cast<size_t>(n)];
-                        if (Partners(g, o)) {
-                            MarkPair(g, o);
-                            found = true;
-                            break;
-                        }
-                    }
-                }
     }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // Decides, once per physics step, which of a set of "gated" boxes have a possible partner
-// near them: another box overlapping it whose layer the gated box's partner mask accepts.
+// near them: another box overlapping it whose layer its partner mask accepts.
 //
 // The physics world gates its kinematic bodies with it: a kinematic body that no partner
 // can reach (a ragdoll bone far from any enemy weapon) is parked outside the broadphase and
-// costs almost nothing, and re-enters it on the step a partner comes near. A uniform hash
-// grid rebuilt every step keeps this linear in the number of boxes.
+// costs almost nothing, and re-enters it on the step a partner comes near.
+//
+// For each pair of layers that may meet, the smaller layer's boxes look up the larger
+// layer's boxes in a uniform hash grid built for this step, so the cost grows with the
+// number of boxes and of meetings, not with their product: ten thousand parked bones are
+// only entered in the grid, and a handful of weapons look among them.
 #include <cstdint>
 #include <vector>
 
@@ -27,30 +31,30 @@ public:
     explicit ProximityGate(float cellSize = 2.0f);
 
     void Clear();
-    // Adds a box and returns its entry index. Entries with the same non-zero group never
-    // count as each other's partners (parts of one body). Partner masks must be symmetric
-    // (a accepts b exactly when b accepts a), as the layer matrix is.
-    int Add(const Aabb& box, uint32_t layerBit, uint32_t partnerMask, bool gated, uint32_t group = 0);
-    // Marks every gated entry that overlaps a partner, and gated partners along with it.
+    // Adds a box on one layer (layer in [0, 32)) and returns its entry index. Entries with the
+    // same non-zero group never count as each other's partners (parts of one body). Partner
+    // masks must be symmetric between layers (a accepts b exactly when b accepts a), as the
+    // layer matrix is.
+    int Add(const Aabb& box, int layer, uint32_t partnerMask, bool gated, uint32_t group = 0);
+    // Marks every gated entry that overlaps a partner, and the partner along with it.
     void Solve();
-    // After Solve: whether the entry met a partner (false for entries that are not gated and
-    // met no gated partner).
+    // After Solve: whether the entry met a partner (always answered for gated entries; for
+    // others only when the partner was gated).
     bool IsNear(int entry) const { return _near[static_cast<size_t>(entry)] != 0; }
     int EntryCount() const { return static_cast<int>(_entries.size()); }
 
 private:
     struct Entry {
         Aabb box;
-        uint32_t layerBit;
         uint32_t partnerMask;
         uint32_t group;
+        uint8_t layer;
         bool gated;
     };
     struct Slot {
         uint64_t key;
         uint32_t stamp;
-        uint32_t mask; // union of the layer bits listed in the cell
-        int32_t head;  // first node of the cell's list
+        int32_t head; // first node of the cell's list
     };
     struct CellRange {
         int32_t lo[3];
@@ -61,20 +65,28 @@ private:
     };
 
     CellRange RangeOf(const Aabb& box) const;
-    Slot* Find(uint64_t key);
+    const Slot* Find(uint64_t key) const;
     Slot& Insert(uint64_t key);
+    void BuildGrid(int layer);
     bool Partners(int a, int b) const;
-    void MarkPair(int gated, int other);
+    // Looks for q's partners among `layer`'s entries; with `all` every one is marked,
+    // otherwise the first suffices.
+    void Query(int q, int layer, bool all);
 
     float _inverseCell;
     std::vector<Entry> _entries;
     std::vector<uint8_t> _near;
+    std::vector<int32_t> _byLayer[32];
+    int _gatedCount[32] = {};
+    uint32_t _layerMask[32] = {}; // union of the partner masks of each layer's entries
+    bool _gridBuilt[32] = {};
+    std::vector<int32_t> _oversize[32]; // entries too large for the grid, tested directly
     std::vector<Slot> _table;
     uint32_t _stamp = 0;
     uint32_t _tableMask = 0;
+    size_t _usedSlots = 0;
     std::vector<int32_t> _nodeEntry;
     std::vector<int32_t> _nodeNext;
-    std::vector<int32_t> _oversize; // entries too large for the grid, tested against all
 };
 
 } // namespace eng

@@ -5,6 +5,14 @@
 
 namespace eng {
 
+template <>
+RigidbodySetting<bool>& RigidbodySetting<bool>::operator=(bool value) {
+    if (value == _value) return *this;
+    _value = value;
+    if (PhysicsWorld* world = PhysicsWorld::Resolve(_owner->_physics)) world->SettingChanged(*_owner);
+    return *this;
+}
+
 Rigidbody::~Rigidbody() {
     if (PhysicsWorld* world = PhysicsWorld::Resolve(_physics)) world->Unregister(*this);
 }

@@ -13,7 +13,8 @@
 //
 // The public fields are read at every physics step, so setting one takes effect at the
 // next step; after a step they hold the simulated values (velocity, angularVelocity).
-// A kinematic body reads a zero velocity.
+// A kinematic body reads a zero velocity. A force or impulse given right after switching
+// isKinematic off acts on the now dynamic body.
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -59,8 +60,28 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<uint32_t>(set) & static_cast<uint32_t>(flag)) == static_cast<uint32_t>(flag);
 }
 
-// Discrete tests contacts at the step's poses; Continuous also sweeps the body along its
-// motion so a fast, small body (a thrown blade) cannot pass through a thin one in one step.
+class Rigidbody;
+
+// A Rigidbody setting that reads and assigns like a plain value and tells the physics world
+// when it changes, so the world need not look at it every step (a ragdoll of thousands of
+// parked bones costs nothing until one of them is switched).
+template <class T>
+class RigidbodySetting {
+public:
+    RigidbodySetting(Rigidbody& owner, T value) : _owner(&owner), _value(value) {}
+    RigidbodySetting(const RigidbodySetting&) = delete;
+    RigidbodySetting& operator=(const RigidbodySetting& other) { return *this = other._value; }
+    RigidbodySetting& operator=(T value);
+    operator T() const { return _value; }
+
+private:
+    Rigidbody* _owner;
+    T _value;
+};
+
+// How a dynamic body is kept from passing through thin colliders in one step: Discrete
+// sweeps it along its motion once a step carries it further than half its thickness;
+// Continuous already from a quarter (a thrown blade).
 enum class CollisionDetectionMode { Discrete, Continuous };
 
 class Rigidbody final : public Component {
@@ -74,9 +95,9 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
     // Moved by its transform instead of by forces; unaffected by gravity, forces and contacts.
-    bool isKinematic = false;
+    RigidbodySetting<bool> isKinematic{*this, false};
     // Off: the body takes part in no contact and no query.
-    bool detectCollisions = true;
+    RigidbodySetting<bool> detectCollisions{*this, true};
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
@@ -118,6 +139,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class RigidbodySetting<bool>;
     // The body's slot in the physics world that simulates it.
     int32_t _slot = -1;
     uint64_t _physics = 0;

@@ -325,6 +325,28 @@ TEST_F(AnimatorTest, TimeScaleZeroFreezesPoseTransitionsAndEvents) {
     EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Other"));
 }
 
+TEST_F(AnimatorTest, UnscaledAnimatorKeepsPlayingWhileTheGameIsFrozen) {
+    auto c = std::make_shared<AnimatorController>("panel");
+    c->AddBool("End");
+    auto swing = std::make_shared<AnimationClip>("swing", false);
+    swing->AddEulerKey("Arm", 0.0f, {0, 0, 0});
+    swing->AddEulerKey("Arm", 1.0f, {0, 90, 0});
+    const int down = c->AddState("Down", Hold("down", 0, true, 1.0f));
+    const int up = c->AddState("Up", swing);
+    c->AddTransition(down, {.destination = up, .conditions = {AnimatorCondition::If("End")}, .duration = 0});
+    Animator& animator = AddAnimator(c);
+    animator.updateMode = AnimatorUpdateMode::UnscaledTime;
+
+    world.Frame(0.125);
+    Time::SetTimeScale(0);
+    animator.SetBool("End", true);
+    Frames(5, 0.125);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Up"));
+    EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+    EXPECT_LT(AngleToYaw(arm, 45), 1e-3f);
+    Time::SetTimeScale(1);
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorKeepsItsPoseAndResumesWhereItStopped) {
     auto swing = std::make_shared<AnimationClip>("swing", true);
     swing->AddEulerKey("Arm", 0.0f, {0, 0, 0});

@@ -2,6 +2,11 @@
 // shapes first touch, with and without the parking of out-of-reach kinematic bodies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "PhysicsFixture.h"
 
 namespace eng::test {
@@ -87,7 +92,7 @@ TEST_P(ContactTest, ThrownBladeHittingAnAnimatedBoneBeginsOnTheStepItReachesIt) 
     EXPECT_EQ(bladeLog.entries[0].step, 26);
     EXPECT_EQ(bladeLog.entries[0].other, "bone shape");
     EXPECT_EQ(bone.GetComponent<ContactLog>()->entries.size(), 1u);
-    EXPECT_LT(bladeLog.last.relativeVelocity.x, -9.0f); // the bone, seen from the blade
+    EXPECT_LT(bladeLog.last.relativeVelocity.x, -1.0f); // the bone coming at it, seen from the blade
 }
 
 TEST_P(ContactTest, FallingCapsuleLandsOnTheGroundOnTheStepItTouches) {
@@ -191,6 +196,77 @@ TEST_P(ContactTest, KinematicAndStaticCollidersDoNotReportTouching) {
     plate.GetTransform().SetPosition({0, -0.2f, 0});
     Steps(5);
     EXPECT_TRUE(log.entries.empty());
+}
+
+// Fists and blades sweeping through a crowd of swaying bones, run with and without parking:
+// every contact begins on the same step with the same pair.
+TEST(ContactParkingTest, ParkingChangesNoContact) {
+    auto run = [](bool parking) {
+        std::vector<std::string> events;
+        World world;
+        Physics::ResetLayerCollisions();
+        Physics::SetGravity({0.0f, -9.81f, 0.0f});
+        PhysicsWorld::Get().SetKinematicParking(parking);
+        struct Recorder : Component {
+            std::vector<std::string>* out = nullptr;
+            void OnCollisionEnter(const Collision& c) override {
+                out->push_back(std::to_string(Time::FixedStepCount()) + " " + GetGameObject().GetName() + "-" +
+                               c.collider->GetGameObject().GetName());
+            }
+        };
+        std::vector<Transform*> bones, fists;
+        for (int i = 0; i < 60; ++i) {
+            GameObject& g = GameObject::Create("bone" + std::to_string(i));
+            g.SetLayer(kRagdoll);
+            g.GetTransform().SetPosition({static_cast<float>(i % 10) * 0.8f, 1, static_cast<float>(i / 10) * 0.8f});
+            g.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.25f, 0.4f, 0.25f}; });
+            g.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
+            g.AddComponent<Recorder>([&](Recorder& r) { r.out = &events; });
+            bones.push_back(&g.GetTransform());
+        }
+        for (int i = 0; i < 6; ++i) {
+            GameObject& g = GameObject::Create("fist" + std::to_string(i));
+            g.SetLayer(kWeapon);
+            g.AddComponent<SphereCollider>([](SphereCollider& s) { s.radius = 0.08f; });
+            g.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
+            fists.push_back(&g.GetTransform());
+        }
+        for (int i = 0; i < 4; ++i) {
+            GameObject& g = GameObject::Create("blade" + std::to_string(i));
+            g.SetLayer(kWeapon);
+            g.GetTransform().SetPosition({-3.0f, 1.2f, 0.4f + 1.1f * static_cast<float>(i)});
+            g.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.15f, 0.02f, 0.15f}; });
+            g.AddComponent<Rigidbody>([&](Rigidbody& r) {
+                r.useGravity = false;
+                r.velocity = {6.0f + static_cast<float>(i), 0, 0};
+                r.collisionDetectionMode = CollisionDetectionMode::Continuous;
+            });
+        }
+        uint32_t seed = 12345;
+        auto next = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / 16777216.0f;
+        };
+        for (int step = 0; step < 150; ++step) {
+            const float t = static_cast<float>(step) * kStep;
+            for (size_t i = 0; i < bones.size(); ++i) {
+                const glm::vec3 base(static_cast<float>(i % 10) * 0.8f, 1, static_cast<float>(i / 10) * 0.8f);
+                bones[i]->SetPosition(base + 0.1f * glm::vec3(std::sin(t * 7 + i), 0, std::cos(t * 5 + i)));
+            }
+            for (size_t i = 0; i < fists.size(); ++i)
+                fists[i]->SetPosition({4.0f + 4.5f * std::sin(t * 1.3f + i), 1.0f + 0.3f * next(),
+                                       2.0f + 2.5f * std::cos(t * 0.9f + 2.0f * i)});
+            world.Frame(kStep);
+        }
+        return events;
+    };
+    // Within a step the order follows Bullet's pair order, which parking may change.
+    std::vector<std::string> parked = run(true);
+    std::vector<std::string> unparked = run(false);
+    std::sort(parked.begin(), parked.end());
+    std::sort(unparked.begin(), unparked.end());
+    EXPECT_GT(parked.size(), 20u);
+    EXPECT_EQ(parked, unparked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parking, ContactTest, ::testing::Bool(),

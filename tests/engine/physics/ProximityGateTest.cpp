@@ -10,17 +10,20 @@ Aabb Box(float x, float y, float z, float half = 0.25f) {
     return {{x - half, y - half, z - half}, {x + half, y + half, z + half}};
 }
 
-constexpr uint32_t kBone = 1u << 11;
-constexpr uint32_t kWeapon = 1u << 14;
-constexpr uint32_t kUnit = 1u << 9;
+constexpr int kBone = 11;
+constexpr int kWeapon = 14;
+constexpr int kUnit = 9;
+constexpr uint32_t kBones = 1u << kBone;
+constexpr uint32_t kWeapons = 1u << kWeapon;
+constexpr uint32_t kUnits = 1u << kUnit;
 
 TEST(ProximityGateTest, MarksGatedBoxesOverlappingAPartnerOnly) {
     ProximityGate gate;
-    const int bone = gate.Add(Box(0, 1, 0), kBone, kWeapon, true);
-    const int farBone = gate.Add(Box(20, 1, 0), kBone, kWeapon, true);
-    const int ownBody = gate.Add(Box(0, 1, 0, 1.0f), kUnit, kUnit, false); // overlaps, wrong layer
-    const int fist = gate.Add(Box(0.4f, 1, 0), kWeapon, kBone, true);      // gated itself
-    const int blade = gate.Add(Box(20.6f, 1, 0), kWeapon, kBone, false);   // just out of reach
+    const int bone = gate.Add(Box(0, 1, 0), kBone, kWeapons, true);
+    const int farBone = gate.Add(Box(20, 1, 0), kBone, kWeapons, true);
+    const int ownBody = gate.Add(Box(0, 1, 0, 1.0f), kUnit, kUnits, false); // overlaps, wrong layer
+    const int fist = gate.Add(Box(0.4f, 1, 0), kWeapon, kBones, true);      // gated itself
+    const int blade = gate.Add(Box(20.6f, 1, 0), kWeapon, kBones, false);   // just out of reach
     gate.Solve();
     EXPECT_TRUE(gate.IsNear(bone));
     EXPECT_TRUE(gate.IsNear(fist)); // a gated partner is marked along with the box it reaches
@@ -44,8 +47,8 @@ TEST(ProximityGateTest, FindsPartnersAcrossCellsHugeBoxesAndNegativeCoordinates)
     };
     for (const Case& c : cases) {
         ProximityGate gate;
-        const int g = gate.Add(c.gated, kBone, kWeapon, true);
-        gate.Add(c.partner, kWeapon, kBone, false);
+        const int g = gate.Add(c.gated, kBone, kWeapons, true);
+        gate.Add(c.partner, kWeapon, kBones, false);
         gate.Solve();
         EXPECT_EQ(gate.IsNear(g), c.near) << c.gated.min.x << " / " << c.partner.min.x;
     }
@@ -53,8 +56,8 @@ TEST(ProximityGateTest, FindsPartnersAcrossCellsHugeBoxesAndNegativeCoordinates)
 
 TEST(ProximityGateTest, PartsOfOneBodyAreNotEachOthersPartners) {
     ProximityGate gate;
-    const int trigger = gate.Add(Box(0, 0, 0), kBone, kWeapon, true, 7);
-    gate.Add(Box(0, 0, 0), kWeapon, kBone, false, 7);
+    const int trigger = gate.Add(Box(0, 0, 0), kBone, kWeapons, true, 7);
+    gate.Add(Box(0, 0, 0), kWeapon, kBones, false, 7);
     gate.Solve();
     EXPECT_FALSE(gate.IsNear(trigger));
 }
@@ -62,8 +65,8 @@ TEST(ProximityGateTest, PartsOfOneBodyAreNotEachOthersPartners) {
 TEST(ProximityGateTest, ManyBoxesOnlyThoseNearAPartner) {
     ProximityGate gate;
     std::vector<int> bones;
-    for (int i = 0; i < 2000; ++i) bones.push_back(gate.Add(Box(static_cast<float>(i % 50), 1, static_cast<float>(i / 50)), kBone, kWeapon, true));
-    gate.Add(Box(10, 1, 10, 0.3f), kWeapon, kBone, false);
+    for (int i = 0; i < 2000; ++i) bones.push_back(gate.Add(Box(static_cast<float>(i % 50), 1, static_cast<float>(i / 50)), kBone, kWeapons, true));
+    gate.Add(Box(10, 1, 10, 0.3f), kWeapon, kBones, false);
     gate.Solve();
     int near = 0;
     for (int b : bones) near += gate.IsNear(b);
@@ -71,7 +74,7 @@ TEST(ProximityGateTest, ManyBoxesOnlyThoseNearAPartner) {
     EXPECT_TRUE(gate.IsNear(bones[10 * 50 + 10]));
     // Cleared and reused, the grid forgets the last step.
     gate.Clear();
-    const int lone = gate.Add(Box(10, 1, 10), kBone, kWeapon, true);
+    const int lone = gate.Add(Box(10, 1, 10), kBone, kWeapons, true);
     gate.Solve();
     EXPECT_FALSE(gate.IsNear(lone));
 }

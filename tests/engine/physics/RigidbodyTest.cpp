@@ -112,6 +112,24 @@ TEST_F(RigidbodyTest, KinematicSwitchStopsAndRestartsTheSimulation) {
     EXPECT_NEAR(ball.GetTransform().GetPosition().y, FallHeight(20, 5), 1e-4f);
 }
 
+TEST_F(RigidbodyTest, BoneSwitchedToDynamicTakesAPushGivenAtOnce) {
+    // A living unit's bone: kinematic and parked, nothing near it.
+    GameObject& bone = KinematicBox("bone", {0, 1, 0}, {0.2f, 0.2f, 0.2f});
+    auto& rb = *bone.GetComponent<Rigidbody>();
+    rb.mass = 2.0f;
+    Steps(3);
+    ASSERT_EQ(PhysicsWorld::Get().Stats().kinematicParked, 1);
+    // The killing blow: the ragdoll goes limp and every part is knocked away in the same call.
+    rb.isKinematic = false;
+    rb.AddForce({4, 0, 0}, ForceMode::Impulse);
+    ExpectVec(rb.velocity, {2, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(rb.velocity.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(rb.velocity.y, FallVelocity(1), 1e-4f);
+    EXPECT_NEAR(bone.GetTransform().GetPosition().x, 2.0f * kStep, 1e-4f);
+    EXPECT_EQ(PhysicsWorld::Get().Stats().kinematicParked, 0);
+}
+
 TEST_F(RigidbodyTest, TimeScaleZeroTakesNoStepAndNothingMoves) {
     GameObject& ball = Ball("ball", {0, 10, 0});
     Steps(5);
@@ -146,6 +164,32 @@ TEST_F(RigidbodyTest, MovingTheTransformTeleportsADynamicBodyKeepingItsVelocity)
     Steps(1);
     ExpectVec(rb.GetPosition(), {1 + kStep, 1, 1});
     EXPECT_NEAR(Angle(rb.GetRotation(), QuatFromEuler({0, 90, 0})), 0.0f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, MovePositionPlacesKinematicBodiesUnderATurnedScaledParent) {
+    GameObject& container = GameObject::Create("container");
+    container.GetTransform().SetPosition({1, 2, 3});
+    container.GetTransform().SetRotation(QuatFromEuler({0, 90, 0}));
+    container.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    std::vector<Rigidbody*> parts;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& part = GameObject::Create("part", &container.GetTransform());
+        part.AddComponent<SphereCollider>([](SphereCollider& s) { s.radius = 0.1f; });
+        parts.push_back(&part.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; }));
+    }
+    Steps(1);
+    for (int i = 0; i < 3; ++i) {
+        parts[static_cast<size_t>(i)]->MovePosition({static_cast<float>(i), 5, -1});
+        parts[static_cast<size_t>(i)]->MoveRotation(QuatFromEuler({30, 0, 0}));
+    }
+    Steps(1);
+    for (int i = 0; i < 3; ++i) {
+        const Transform& t = parts[static_cast<size_t>(i)]->GetTransform();
+        ExpectVec(t.GetPosition(), {static_cast<float>(i), 5, -1});
+        EXPECT_NEAR(Angle(t.GetRotation(), QuatFromEuler({30, 0, 0})), 0.0f, 1e-2f);
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast({static_cast<float>(i), 10, -1}, {0, -1, 0}, hit)) << i;
+    }
 }
 
 TEST_F(RigidbodyTest, ChildrenOfADynamicBodyMoveWithIt) {

@@ -1,0 +1,223 @@
+#include "content/PlayScreenTemplate.h"
+
+#include "camera/SpecUnitButton.h"
+#include "camera/NavigationUI.h"
+#include "content/CameraGestures.h"
+#include "content/PanelTemplates.h"
+#include "content/ScreenParts.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiBuilder.h"
+#include "screens/PlayScreen.h"
+#include "ui/ZelButton.h"
+
+namespace {
+
+using Palette = PanelTemplates::Palette;
+
+constexpr glm::vec2 kSpecButtonSize{180, 200};
+constexpr glm::vec2 kBarSize{1020, 270};
+constexpr glm::vec2 kWindowSize{920, 720};
+// Where the lowered end panel's parts wait, out of sight and out of reach of the pointer.
+constexpr glm::vec3 kWindowLowered{0, -1700, 0};
+constexpr glm::vec3 kDimLowered{0, -4000, 0};
+
+eng::Sprite ButtonLook(eng::Image& image) { return image.sprite; }
+
+void BuildSpecButton(eng::GameObject& root) {
+    root.AddComponent<eng::RectTransform>([](eng::RectTransform& r) { r.sizeDelta = kSpecButtonSize; });
+    ZelButton& button = PanelTemplates::CreateButton("Button", root.GetTransform(), "", {0, 0}, kSpecButtonSize,
+                                                     ScreenParts::Hex(0x3A4A78));
+    eng::GameObject& object = button.GetGameObject();
+    eng::Transform& t = object.GetTransform();
+    eng::Image& bg = *object.GetComponent<eng::Image>();
+    const eng::Sprite off = ButtonLook(bg);
+    eng::Sprite on = off;
+    on.outlineWidth = 8;
+    on.outlineColor = Palette::coin;
+    on.gradient = true;
+    on.gradientBottom = ScreenParts::Hex(0x2F7DFF);
+
+    eng::Image& icon = eng::UiBuilder::CreateImage("Icon", t, {0, 8}, {150, 150}, glm::vec4(1.0f),
+                                                   eng::Sprite::Rounded(18));
+    icon.raycastTarget = false;
+
+    eng::Image& dead = eng::UiBuilder::CreateImage("Dead", t, {0, 8}, {150, 150}, glm::vec4(0.05f, 0.05f, 0.1f, 0.6f),
+                                                   eng::Sprite::Rounded(18));
+    dead.raycastTarget = false;
+    for (float angle : {45.0f, -45.0f}) {
+        eng::Image& stroke = eng::UiBuilder::CreateImage("Cross", dead.GetTransform(), {0, 0}, {120, 20},
+                                                         Palette::destructive, eng::Sprite::Rounded(10));
+        stroke.raycastTarget = false;
+        stroke.GetTransform().SetLocalEulerAngles({0, 0, angle});
+    }
+    dead.GetGameObject().SetActive(false);
+
+    SpecUnitButton& spec = object.AddComponent<SpecUnitButton>([&](SpecUnitButton& s) {
+        s.unitIcon = &icon;
+        s.bg = &bg;
+        s.toggleOn = on;
+        s.toggleOff = off;
+        s.deadIndicator = &dead.GetGameObject();
+    });
+    eng::Ref<SpecUnitButton> ref(&spec);
+    button.onClick.AddListener([ref] {
+        if (SpecUnitButton* s = ref.Get()) s->ToggleSpectating();
+    });
+}
+
+// The bar of spectate buttons; returns the container the buttons go in.
+eng::Transform& BuildSpectateBar(eng::Transform& parent) {
+    eng::Transform& bar = PanelTemplates::CreatePanelWindow("Spectate Bar", parent, {0, 0}, kBarSize);
+    ScreenParts::Pin(*bar.GetGameObject().GetComponent<eng::RectTransform>(), {0.5f, 0}, {0, ScreenParts::kSafeMargin});
+    eng::Label& caption = PanelTemplates::CreateText("Caption", bar, "WATCH A BLUE FIGHTER", 34, {0, 0}, {600, 50});
+    caption.raycastTarget = false;
+    caption.color = glm::vec4(1, 1, 1, 0.75f);
+    ScreenParts::Pin(*caption.GetRectTransform(), {0.5f, 1}, {0, 44});
+
+    eng::RectTransform& viewport = eng::UiBuilder::CreateStretched("Viewport", bar);
+    viewport.SetOffsetMin({24, 18});
+    viewport.SetOffsetMax({-24, -18});
+    eng::GameObject& view = viewport.GetGameObject();
+    // Takes the drags that scroll the bar between and beside the buttons.
+    view.AddComponent<eng::Image>([](eng::Image& i) { i.color = glm::vec4(0.0f); });
+    view.AddComponent<eng::RectMask>();
+    // Pinned to the left: the first fighters are in view, the rest scroll in from the right.
+    eng::RectTransform& content = eng::UiBuilder::CreateRect("Buttons", viewport.GetTransform(), {0, 0},
+                                                            {0, kSpecButtonSize.y});
+    ScreenParts::Pin(content, {0, 0.5f}, {0, 0});
+    content.GetGameObject().AddComponent<eng::HorizontalLayoutGroup>([](eng::HorizontalLayoutGroup& g) {
+        g.spacing = 20;
+        g.childAlignment = eng::TextAnchor::MiddleCenter;
+    });
+    content.GetGameObject().AddComponent<eng::ContentSizeFitter>(
+        [](eng::ContentSizeFitter& f) { f.horizontalFit = eng::ContentSizeFitter::FitMode::PreferredSize; });
+    view.AddComponent<eng::ScrollRect>([&](eng::ScrollRect& s) {
+        s.content = &content;
+        s.viewport = &viewport;
+        s.horizontal = true;
+        s.vertical = false;
+    });
+    return content.GetTransform();
+}
+
+struct EndPanel {
+    eng::Animator* animator;
+    eng::Label* title;
+    ZelButton* restart;
+};
+
+EndPanel BuildEndPanel(eng::Transform& parent) {
+    eng::RectTransform& rect = eng::UiBuilder::CreateStretched("End Panel", parent);
+    eng::Transform& t = rect.GetTransform();
+    eng::Image& dim = eng::UiBuilder::CreateImage("Dim", t, {0, 0}, {0, 0}, Palette::dim);
+    dim.GetRectTransform()->StretchToParent();
+    dim.GetTransform().SetLocalPosition(kDimLowered);
+    // Touches around the window still reach the camera controls: the view can be turned
+    // while the result shows.
+    dim.raycastTarget = false;
+
+    eng::Transform& window = PanelTemplates::CreatePanelWindow("Window", t, {0, 0}, kWindowSize);
+    window.SetLocalPosition(kWindowLowered);
+    eng::Image& ribbon = eng::UiBuilder::CreateImage("Ribbon", window, {0, kWindowSize.y * 0.5f - 10}, {520, 110},
+                                                     Palette::coin, eng::Sprite::Rounded(55));
+    ribbon.raycastTarget = false;
+    eng::Label& over = PanelTemplates::CreateText("Over", ribbon.GetTransform(), "BATTLE OVER", 52, {0, 4}, {500, 90}, true);
+    over.raycastTarget = false;
+
+    eng::Label& title = PanelTemplates::CreateText("Title", window, "", 120, {0, 90}, {860, 240}, true);
+    title.raycastTarget = false;
+    title.autoSize = true;
+    title.fontSizeMax = 128;
+    title.fontSizeMin = 60;
+    title.wrap = false;
+    title.outlineWidth = 5;
+
+    ZelButton& restart = PanelTemplates::CreateButton("Restart", window, "RESTART", {0, -200}, {600, 190}, Palette::primary);
+
+    eng::Animator& animator = rect.GetGameObject().AddComponent<eng::Animator>([](eng::Animator& a) {
+        a.updateMode = eng::AnimatorUpdateMode::UnscaledTime;
+        a.SetController(PlayScreenTemplate::EndPanelController());
+    });
+    return {&animator, &title, &restart};
+}
+
+void BuildPanel(eng::GameObject& root) {
+    PanelTemplates::MakePanelRoot(root);
+    eng::Transform& t = root.GetTransform();
+    NavigationUI& navigation = CameraGestures::BuildNavigation(t);
+
+    eng::RectTransform& spectating = eng::UiBuilder::CreateStretched("Spectating", t);
+    CameraGestures::BuildOrbitPad(spectating.GetTransform());
+    ScreenParts::CreateHint(spectating.GetTransform(), -ScreenParts::kSafeMargin - 190,
+                            "DRAG TO CIRCLE AROUND  -  TAP THE PORTRAIT TO LEAVE");
+    spectating.GetGameObject().SetActive(false);
+
+    ScreenParts::CreateScoreboard(t, {0.5f, 1}, {0, -ScreenParts::kSafeMargin - 30}, {520, 120});
+    eng::Transform& buttons = BuildSpectateBar(t);
+    const EndPanel end = BuildEndPanel(t);
+
+    PlayScreen& screen = root.AddComponent<PlayScreen>([&](PlayScreen& s) {
+        s.root = root.GetComponent<eng::Canvas>();
+        s.navigationUI = &navigation;
+        s.spectatingUI = &spectating.GetGameObject();
+        s.specUnitButtonTemplate = eng::TemplateRegistry::Find(PlayScreenTemplate::kSpecButton);
+        s.specButtonContainer = &buttons;
+        s.endPanelAnimator = end.animator;
+        s.endPanelTitle = end.title;
+    });
+    eng::Ref<PlayScreen> ref(&screen);
+    end.restart->onClick.AddListener([ref] {
+        if (PlayScreen* s = ref.Get()) s->Restart();
+    });
+    ScreenParts::AddScreenFade(root, screen);
+}
+
+} // namespace
+
+std::shared_ptr<const eng::AnimatorController> PlayScreenTemplate::EndPanelController() {
+    static const std::shared_ptr<const eng::AnimatorController> controller = [] {
+        auto lowered = std::make_shared<eng::AnimationClip>("End Panel Lowered", true);
+        lowered->AddPositionKey("Window", 0, kWindowLowered);
+        lowered->AddPositionKey("Dim", 0, kDimLowered);
+        lowered->AddEulerKey("Window/Title", 0, {0, 0, 0});
+        lowered->SetLength(0.5f);
+
+        // The shade drops at once; the window springs up past its place and settles, then
+        // the title gives a little wobble.
+        auto raised = std::make_shared<eng::AnimationClip>("End Panel Raised", false);
+        raised->AddPositionKey("Dim", 0, {0, 0, 0});
+        const struct {
+            float time, y;
+        } spring[] = {{0, kWindowLowered.y}, {0.22f, 40}, {0.3f, 70}, {0.38f, -18}, {0.46f, 6}, {0.52f, 0}};
+        for (const auto& key : spring) raised->AddPositionKey("Window", key.time, {0, key.y, 0});
+        const struct {
+            float time, z;
+        } wobble[] = {{0, 0}, {0.4f, 0}, {0.5f, 7}, {0.6f, -5}, {0.7f, 2}, {0.78f, 0}};
+        for (const auto& key : wobble) raised->AddEulerKey("Window/Title", key.time, {0, 0, key.z});
+
+        auto c = std::make_shared<eng::AnimatorController>("End Panel");
+        c->AddBool("End");
+        const int down = c->AddState("Lowered", lowered);
+        const int up = c->AddState("Raised", raised);
+        c->AddTransition(down, {.destination = up, .conditions = {eng::AnimatorCondition::If("End")}, .duration = 0});
+        c->AddTransition(up, {.destination = down, .conditions = {eng::AnimatorCondition::IfNot("End")}, .duration = 0});
+        return c;
+    }();
+    return controller;
+}
+
+void PlayScreenTemplate::Register() {
+    eng::TemplateRegistry::Register(kSpecButton, BuildSpecButton);
+    eng::TemplateRegistry::Register(kPanel, BuildPanel, UiPanelType::PlayScreen);
+}

@@ -1,0 +1,82 @@
+#include "content/ScreenParts.h"
+
+#include "content/PanelTemplates.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
+#include "screens/TeamCountLabel.h"
+#include "ui/PanelAnim.h"
+#include "ui/UIPanel.h"
+
+namespace {
+constexpr std::uint32_t kTeamBlue = 0x2F7DFF;
+constexpr std::uint32_t kTeamRed = 0xFF4040;
+} // namespace
+
+glm::vec4 ScreenParts::Hex(std::uint32_t rgb, float alpha) {
+    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+}
+
+void ScreenParts::Pin(eng::RectTransform& rect, glm::vec2 anchor, glm::vec2 offset) {
+    rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
+    rect.anchoredPosition = offset;
+}
+
+TeamCountLabel& ScreenParts::CreateScoreboard(eng::Transform& parent, glm::vec2 anchor, glm::vec2 offset,
+                                              glm::vec2 size) {
+    eng::Image& back = eng::UiBuilder::CreateImage("Scoreboard", parent, {0, 0}, size,
+                                                   PanelTemplates::Palette::panel, eng::Sprite::Rounded(size.y * 0.5f));
+    back.raycastTarget = false;
+    Pin(*back.GetRectTransform(), anchor, offset);
+    eng::Transform& t = back.GetTransform();
+    const float half = size.x * 0.5f;
+    const float dot = size.y * 0.42f;
+    auto team = [&](const char* name, std::uint32_t color, float x) {
+        eng::Image& chip = eng::UiBuilder::CreateImage(name, t, {x, 0}, {dot, dot}, Hex(color), eng::Sprite::CircleShape());
+        chip.raycastTarget = false;
+        chip.sprite.outlineWidth = 4;
+        chip.sprite.outlineColor = glm::vec4(1, 1, 1, 0.9f);
+    };
+    team("Blue Chip", kTeamBlue, -half + size.y * 0.5f);
+    team("Red Chip", kTeamRed, half - size.y * 0.5f);
+    const glm::vec2 countBox(size.x * 0.22f, size.y * 0.9f);
+    eng::Label& blue = PanelTemplates::CreateText("Blue Count", t, "0", size.y * 0.56f,
+                                                  {-half + size.y + countBox.x * 0.5f - 10, 0}, countBox, true);
+    eng::Label& red = PanelTemplates::CreateText("Red Count", t, "0", size.y * 0.56f,
+                                                 {half - size.y - countBox.x * 0.5f + 10, 0}, countBox, true);
+    eng::Label& vs = PanelTemplates::CreateText("Versus", t, "VS", size.y * 0.36f, {0, 0}, {size.y, size.y * 0.8f});
+    vs.color = glm::vec4(1, 1, 1, 0.7f);
+    for (eng::Label* label : {&blue, &red, &vs}) label->raycastTarget = false;
+    return back.GetGameObject().AddComponent<TeamCountLabel>([&](TeamCountLabel& c) {
+        c.blueCount = &blue;
+        c.redCount = &red;
+    });
+}
+
+eng::Label& ScreenParts::CreateHint(eng::Transform& parent, float top, const char* text) {
+    eng::Image& pill = eng::UiBuilder::CreateImage("Hint", parent, {0, 0}, {880, 92}, glm::vec4(0.06f, 0.09f, 0.18f, 0.55f),
+                                                   eng::Sprite::Rounded(46));
+    pill.raycastTarget = false;
+    Pin(*pill.GetRectTransform(), {0.5f, 1}, {0, top});
+    eng::Label& label = PanelTemplates::CreateText("Text", pill.GetTransform(), text, 40, {0, 0}, {840, 80});
+    label.raycastTarget = false;
+    label.autoSize = true;
+    label.fontSizeMax = 40;
+    label.fontSizeMin = 24;
+    return label;
+}
+
+void ScreenParts::AddScreenFade(eng::GameObject& root, UIPanel& panel) {
+    PanelAnim& anim = root.AddComponent<PanelAnim>([&](PanelAnim& a) {
+        a.unscaleTime = true;
+        a.rootGraphic = root.GetComponent<eng::CanvasGroup>();
+        a.animIn = PanelAnim::AnimInType::FadeAlpha;
+        a.animInTime = 0.25f;
+        a.animOut = PanelAnim::AnimOutType::FadeAlpha;
+        a.animOutTime = 0.2f;
+    });
+    panel.panelAnimator = &anim;
+}

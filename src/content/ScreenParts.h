@@ -1,0 +1,33 @@
+#pragma once
+// Pieces the battle screens' templates share, in the interface's look (look.md): pinning an
+// element to an edge, the team scoreboard, the hint pill, and the screens' fade.
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace eng {
+class GameObject;
+class Label;
+class RectTransform;
+class Transform;
+} // namespace eng
+class TeamCountLabel;
+class UIPanel;
+
+struct ScreenParts {
+    // Clear of the phone's notch and gesture bar, at reference size.
+    static constexpr float kSafeMargin = 60.0f;
+
+    // An opaque colour from 0xRRGGBB.
+    static glm::vec4 Hex(std::uint32_t rgb, float alpha = 1.0f);
+    // Anchors and pivots `rect` at `anchor` of its parent (0,0 bottom-left .. 1,1 top-right)
+    // and places it `offset` from there.
+    static void Pin(eng::RectTransform& rect, glm::vec2 anchor, glm::vec2 offset);
+    // A pill with the living fighters of each team ("● 5  VS  4 ●"), pinned at `anchor`.
+    static TeamCountLabel& CreateScoreboard(eng::Transform& parent, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
+    // A translucent pill across the top, `top` below the top edge (negative), saying `text`.
+    static eng::Label& CreateHint(eng::Transform& parent, float top, const char* text);
+    // Fades the screen in and out on real time.
+    static void AddScreenFade(eng::GameObject& root, UIPanel& panel);
+};

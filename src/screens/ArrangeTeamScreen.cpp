@@ -1,0 +1,131 @@
+#include "screens/ArrangeTeamScreen.h"
+
+#include <memory>
+
+#include "battle/UnitController.h"
+#include "camera/NavigationUI.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ConfigManager.h"
+#include "game/UnitConfig.h"
+#include "screens/PlayScreen.h"
+#include "ui/SpawnUnitButton.h"
+#include "ui/ToggleButton.h"
+
+void ArrangeTeamScreen::OnAppear() {
+    if (isInited) return;
+    UIPanel::OnAppear();
+    Init();
+    const UnitController* controller = UnitController::Instance();
+    const auto* state = controller ? controller->CurrentState() : nullptr;
+    if (dynamic_cast<const UCSpawnUnitState*>(state))
+        ShowMode(false, kPlaceHint);
+    else if (dynamic_cast<const UCRemoveUnitState*>(state))
+        ShowMode(false, kEraseHint);
+    else
+        ShowMode(true, kNavigateHint);
+}
+
+void ArrangeTeamScreen::OnDisappear() {
+    ConcretePanel::OnDisappear();
+    // NOTE: the screen may stay visible while it animates out; its gestures must not drive
+    // the camera alongside the next screen's.
+    if (NavigationUI* gestures = navigationUI.Get()) gestures->GetGameObject().SetActive(false);
+}
+
+void ArrangeTeamScreen::Init() {
+    if (eng::Transform* container = spawnUnitButtonContainer.Get()) {
+        // Detached at once, so the new buttons are the container's only children this frame.
+        while (container->ChildCount() > 0) {
+            eng::Transform* child = container->GetChild(container->ChildCount() - 1);
+            child->SetParent(nullptr, false);
+            eng::Destroy(child->GetGameObject());
+        }
+    }
+    _toggleButtons.clear();
+
+    const ConfigManager* config = Cfg();
+    if (config && spawnUnitButtonTemplate && spawnUnitButtonContainer) {
+        for (const UnitConfig& unitConfig : config->gameCfg.unitConfigGroup.unitConfigs) {
+            eng::GameObject& copy = spawnUnitButtonTemplate->Instantiate(spawnUnitButtonContainer.Get());
+            SpawnUnitButton* button = copy.GetComponentInChildren<SpawnUnitButton>(true);
+            if (!button) {
+                eng::Log::Error("ArrangeTeamScreen: the unit-button template '" + spawnUnitButtonTemplate->GetName() +
+                                "' has no SpawnUnitButton");
+                continue;
+            }
+            eng::Ref<ArrangeTeamScreen> self(this);
+            eng::Ref<SpawnUnitButton> own(button);
+            const UnitConfig* type = &unitConfig;
+            button->Init(
+                unitConfig,
+                [self, own, type] {
+                    if (ArrangeTeamScreen* screen = self.Get()) {
+                        screen->UnToggleAllExcept(own.Get());
+                        screen->ToSpawnUnitState(*type);
+                    }
+                },
+                [self] {
+                    if (ArrangeTeamScreen* screen = self.Get()) screen->ToNavigateState();
+                });
+            _toggleButtons.emplace_back(button);
+        }
+    }
+    if (eng::RectTransform* layout = btnLayout.Get()) eng::LayoutRebuilder::ForceRebuildLayoutImmediate(*layout);
+
+    if (ToggleButton* eraser = eraseButton.Get()) {
+        eng::Ref<ArrangeTeamScreen> self(this);
+        eraser->Init(
+            [self] {
+                if (ArrangeTeamScreen* screen = self.Get()) screen->ToRemoveState();
+            },
+            [self] {
+                if (ArrangeTeamScreen* screen = self.Get()) screen->ToNavigateState();
+            });
+        _toggleButtons.emplace_back(eraser);
+    }
+    for (const eng::Ref<ToggleButton>& toggle : _toggleButtons)
+        if (ToggleButton* t = toggle.Get()) t->SetStatus(false);
+}
+
+void ArrangeTeamScreen::UnToggleAllExcept(const ToggleButton* except) {
+    for (const eng::Ref<ToggleButton>& toggle : _toggleButtons)
+        if (ToggleButton* t = toggle.Get(); t && t != except) t->SetStatus(false);
+}
+
+void ArrangeTeamScreen::ToSpawnUnitState(const UnitConfig& unitConfig) {
+    if (UnitController* controller = UnitController::Instance())
+        controller->ChangeState(std::make_unique<UCSpawnUnitState>(controller, unitConfig));
+    ShowMode(false, kPlaceHint);
+}
+
+void ArrangeTeamScreen::ToRemoveState() {
+    UnToggleAllExcept(eraseButton.Get());
+    if (UnitController* controller = UnitController::Instance())
+        controller->ChangeState(std::make_unique<UCRemoveUnitState>(controller));
+    ShowMode(false, kEraseHint);
+}
+
+void ArrangeTeamScreen::ToNavigateState() {
+    if (UnitController* controller = UnitController::Instance())
+        controller->ChangeState(std::make_unique<UCNavigateState>(controller));
+    ShowMode(true, kNavigateHint);
+}
+
+void ArrangeTeamScreen::ShowMode(bool navigating, const char* hint) {
+    if (NavigationUI* gestures = navigationUI.Get()) gestures->GetGameObject().SetActive(navigating);
+    if (eng::Label* label = hintLabel.Get()) label->text = hint;
+}
+
+void ArrangeTeamScreen::RemoveAllUnit() {
+    if (UnitController* controller = UnitController::Instance()) controller->RemoveAllUnit();
+}
+
+void ArrangeTeamScreen::StartBattle() {
+    ToNavigateState();
+    if (UnitController* controller = UnitController::Instance()) controller->StartBattle();
+    PlayScreen::Show();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The screen on which the player sets up a fight: a bar of toggles, one per unit type and
+// the eraser, at most one of them on. A unit toggle switched on puts the battle controller
+// into placement of that type (touches on the battlefield place units), the eraser into
+// removal; switching the active toggle off returns to navigation, where the camera
+// gestures (navigationUI) move the view. Going from one toggle to another switches the
+// controller straight from the old mode to the new one. Two more controls clear the field
+// and start the battle, which opens the play screen.
+//
+// The first screen of the gameplay scene: opened when the scene has loaded at start-up and
+// again after every restart. The bar is rebuilt from the configuration on every appearance,
+// every toggle off; the controller's mode is left as it is.
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "ui/ConcretePanel.h"
+
+namespace eng {
+class Label;
+class RectTransform;
+class Template;
+class Transform;
+} // namespace eng
+class NavigationUI;
+class ToggleButton;
+struct UnitConfig;
+
+class ArrangeTeamScreen : public ConcretePanel<ArrangeTeamScreen, UiPanelType::ArrangeTeamScreen> {
+public:
+    // Set in the template.
+    // Copied once per unit type; its instance carries a SpawnUnitButton.
+    const eng::Template* spawnUnitButtonTemplate = nullptr;
+    eng::Ref<eng::Transform> spawnUnitButtonContainer;
+    eng::Ref<ToggleButton> eraseButton;
+    // The bar's automatic layout, brought up to date as soon as the bar is rebuilt.
+    eng::Ref<eng::RectTransform> btnLayout;
+    // The camera gestures, active exactly in navigation mode.
+    eng::Ref<NavigationUI> navigationUI;
+    // Tells the player what a touch on the battlefield does in the current mode; may be empty.
+    eng::Ref<eng::Label> hintLabel;
+
+    // What hintLabel says in each mode.
+    static constexpr const char* kNavigateHint = "PICK A FIGHTER BELOW";
+    static constexpr const char* kPlaceHint = "DRAG IN THE BLUE OR RED ZONE";
+    static constexpr const char* kEraseHint = "TOUCH FIGHTERS TO ERASE THEM";
+
+    // The base appear step, then the bar is rebuilt (unless isInited is set); the gestures
+    // and the hint follow the controller's current mode.
+    void OnAppear() override;
+    // The base disappear step; the gestures stop with the screen.
+    void OnDisappear() override;
+
+    // Bound to the clear control: removes every unit from the field.
+    void RemoveAllUnit();
+    // Bound to the start control: navigation mode, the battle starts, the play screen opens.
+    void StartBattle();
+
+    // The unit toggles in unit-type order, then the eraser.
+    const std::vector<eng::Ref<ToggleButton>>& ToggleButtons() const { return _toggleButtons; }
+
+private:
+    void Init();
+    // Switches every toggle but `except` off, silently.
+    void UnToggleAllExcept(const ToggleButton* except);
+    void ToSpawnUnitState(const UnitConfig& unitConfig);
+    void ToRemoveState();
+    void ToNavigateState();
+    // Shows the gestures (navigation) or hides them, and the mode's hint.
+    void ShowMode(bool navigating, const char* hint);
+
+    std::vector<eng::Ref<ToggleButton>> _toggleButtons;
+};

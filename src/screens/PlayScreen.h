@@ -1,0 +1,71 @@
+#pragma once
+// The screen shown while a battle runs and after it ends. Its bar holds one spectate button
+// per blue unit on the field when it opened (dead ones included): switching one on follows
+// that unit with its orbit camera and swaps the camera gestures (navigationUI) for the
+// spectating controls; at most one unit is spectated. When the battle controller has frozen
+// time at the end of a fight it calls End with the result: the title is written and the end
+// panel is raised through its animator. Restart reloads the gameplay scene and returns to
+// the arrange-team screen.
+//
+// Every appearance rebuilds the bar, lowers the end panel and starts in navigation mode.
+// The battle's end does not change the mode: a player who is spectating keeps the orbit.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "battle/BattleResult.h"
+#include "engine/core/Object.h"
+#include "ui/ConcretePanel.h"
+
+namespace eng {
+class Animator;
+class GameObject;
+class Label;
+class Template;
+class Transform;
+} // namespace eng
+class NavigationUI;
+class SpecUnitButton;
+
+class PlayScreen : public ConcretePanel<PlayScreen, UiPanelType::PlayScreen> {
+public:
+    // Set in the template.
+    eng::Ref<NavigationUI> navigationUI;
+    // The spectating controls, active in spectating mode.
+    eng::Ref<eng::GameObject> spectatingUI;
+    // Copied once per blue unit; its instance carries a SpecUnitButton.
+    const eng::Template* specUnitButtonTemplate = nullptr;
+    eng::Ref<eng::Transform> specButtonContainer;
+    // The end panel's animator: its bool End (AnimatorParam::End) raises the panel.
+    eng::Ref<eng::Animator> endPanelAnimator;
+    eng::Ref<eng::Label> endPanelTitle;
+
+    // The title of a result, with its colour markup; empty for a value outside BattleResult.
+    static std::string_view ResultTitle(BattleResult result);
+
+    // The base appear step, then the bar is rebuilt (no isInited check).
+    void OnAppear() override;
+    // The base disappear step; the gestures and the spectating controls stop with the screen.
+    void OnDisappear() override;
+
+    // Called on Instance() by the battle controller once the end-of-battle freeze has
+    // completed: writes the result's title (an unknown result keeps the old one) and raises
+    // the end panel.
+    void End(BattleResult battleResult);
+    // Bound to the end panel's restart control: reloads the gameplay scene, then sets the
+    // time scale back to 1 and opens the arrange-team screen.
+    void Restart();
+
+    // The spectate buttons, in the order of the controller's blue units.
+    const std::vector<eng::Ref<SpecUnitButton>>& SpecUnitButtons() const { return _specUnitButtons; }
+
+private:
+    void Init();
+    void StopSpecAllExcept(const SpecUnitButton* except);
+    void ToNavigationState();
+    void ToSpecState();
+
+    std::vector<eng::Ref<SpecUnitButton>> _specUnitButtons;
+    // What runs once the gameplay scene has reloaded; made at the first restart and reused.
+    std::function<void()> _restartAction;
+};

@@ -1,0 +1,172 @@
+// The arrange-team screen on the real gameplay scene: the bar, the modes it switches the
+// battle controller into, placement and erasing by injected drags through the real ray
+// caster, and starting the battle.
+#include "screens/ScreenRig.h"
+
+#include "camera/NavigationUI.h"
+#include "engine/ai/BehaviorTree.h"
+#include "engine/ui/Label.h"
+#include "ui/SpawnUnitButton.h"
+#include "ui/ZelButton.h"
+
+namespace screentest {
+namespace {
+
+class ArrangeTeamScreenTest : public ScreenRig {
+protected:
+    ArrangeTeamScreen& Screen() {
+        ArrangeTeamScreen* screen = ArrangeTeamScreen::Instance();
+        EXPECT_NE(screen, nullptr);
+        return *screen;
+    }
+    ToggleButton& Toggle(int index) { return *Screen().ToggleButtons().at(index); }
+    ToggleButton& Eraser() { return *Screen().eraseButton; }
+    bool Navigating() { return Screen().navigationUI->GetGameObject().IsActiveInHierarchy(); }
+    const UnitConfig* PlacingType() {
+        auto* state = dynamic_cast<UCSpawnUnitState*>(Controller().CurrentState());
+        return state ? &state->Config() : nullptr;
+    }
+    int UnitCount() { return static_cast<int>(Controller().BlueUnits().size() + Controller().RedUnits().size()); }
+    // A drag across the middle of a zone, from one side to the other.
+    void DragAcross(glm::vec3 zoneCentre) {
+        Drag(OnScreen(zoneCentre + glm::vec3(-5, 0, 0)), OnScreen(zoneCentre + glm::vec3(5, 0, 0)), 20);
+    }
+};
+
+TEST_F(ArrangeTeamScreenTest, OpensWithOneOffTogglePerUnitTypeAndTheEraser) {
+    ArrangeTeamScreen& screen = Screen();
+    EXPECT_EQ(gui->GetCurrentScreen(), &screen);
+    EXPECT_EQ(screen.spawnUnitButtonContainer->ChildCount(), 2);
+    ASSERT_EQ(screen.ToggleButtons().size(), 3u);
+    EXPECT_EQ(screen.ToggleButtons().back().Get(), &Eraser());
+    EXPECT_TRUE(TogglesOn(screen).empty());
+    EXPECT_TRUE(Navigating());
+    EXPECT_NE(dynamic_cast<UCNavigateState*>(Controller().CurrentState()), nullptr);
+    // Each toggle shows its type's name, in configuration order.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(static_cast<SpawnUnitButton&>(Toggle(i)).unitName->text, Type(i).unitName);
+}
+
+TEST_F(ArrangeTeamScreenTest, OnlyOneToggleIsOnAndTheControllerGoesStraightToItsMode) {
+    Tap(Toggle(0));
+    EXPECT_EQ(TogglesOn(Screen()), std::vector<ToggleButton*>{&Toggle(0)});
+    EXPECT_EQ(PlacingType(), &Type(0));
+    EXPECT_FALSE(Navigating());
+
+    // Toggle B while A is on: only B, placing B's type, no navigation in between.
+    StateBase<UnitController>* before = Controller().CurrentState();
+    Tap(Toggle(1));
+    EXPECT_EQ(TogglesOn(Screen()), std::vector<ToggleButton*>{&Toggle(1)});
+    EXPECT_EQ(PlacingType(), &Type(1));
+    EXPECT_NE(Controller().CurrentState(), before);
+    EXPECT_FALSE(Navigating());
+
+    Tap(Eraser());
+    EXPECT_EQ(TogglesOn(Screen()), std::vector<ToggleButton*>{&Eraser()});
+    EXPECT_NE(dynamic_cast<UCRemoveUnitState*>(Controller().CurrentState()), nullptr);
+    EXPECT_EQ(Screen().hintLabel->text, ArrangeTeamScreen::kEraseHint);
+
+    // The active toggle switched off: navigation, gestures back.
+    Tap(Eraser());
+    EXPECT_TRUE(TogglesOn(Screen()).empty());
+    EXPECT_NE(dynamic_cast<UCNavigateState*>(Controller().CurrentState()), nullptr);
+    EXPECT_TRUE(Navigating());
+}
+
+TEST_F(ArrangeTeamScreenTest, DragsPlaceUnitsInBothZonesAndTheEraserAndClearRemoveThem) {
+    Tap(Toggle(0));
+    DragAcross(Battlefield::kBlueZoneCenter);
+    const int blue = static_cast<int>(Controller().BlueUnits().size());
+    EXPECT_GE(blue, 4) << "a held drag lays down a trail of units";
+    Tap(Toggle(1));
+    DragAcross(Battlefield::kRedZoneCenter);
+    EXPECT_GE(static_cast<int>(Controller().RedUnits().size()), 4);
+    EXPECT_EQ(static_cast<int>(Controller().BlueUnits().size()), blue);
+    for (const auto& u : Controller().RedUnits()) EXPECT_EQ(u->Config(), &Type(1));
+
+    // Touches on the interface place nothing, even over the zone's ground behind the bar.
+    const int placed = UnitCount();
+    Tap(CentreOf(*Screen().btnLayout) + glm::vec2(0, 60));
+    EXPECT_EQ(UnitCount(), placed);
+
+    Tap(Eraser());
+    Tap(OnScreen(Controller().BlueUnits().front()->GetTransform().GetPosition()));
+    Frame();
+    EXPECT_LT(UnitCount(), placed);
+
+    eng::Transform* clear = Screen().GetTransform().Find("Clear");
+    ASSERT_NE(clear, nullptr);
+    Tap(*clear->GetGameObject().GetComponent<ZelButton>());
+    Frame();
+    EXPECT_EQ(UnitCount(), 0);
+}
+
+TEST_F(ArrangeTeamScreenTest, InNavigationADragMovesTheCameraAndPlacesNothing) {
+    eng::Transform& pivot = *CameraController::Instance()->cameraFollow;
+    const glm::vec3 start = pivot.GetPosition();
+    Drag(OnScreen(Battlefield::kBlueZoneCenter), OnScreen(Battlefield::kBlueZoneCenter) + glm::vec2(300, 0));
+    Frame(2);
+    EXPECT_EQ(UnitCount(), 0);
+    // The content follows the finger: the pivot moves the other way, by about what the
+    // finger covered on the ground.
+    EXPECT_LT(pivot.GetPosition().x, start.x - 2.0f);
+    EXPECT_NEAR(pivot.GetPosition().z, start.z, 0.5f);
+}
+
+TEST_F(ArrangeTeamScreenTest, ShowingAgainRebuildsTheBarWithEveryToggleOff) {
+    Tap(Toggle(1));
+    ASSERT_TRUE(Toggle(1).IsOn());
+    ArrangeTeamScreen::Show();
+    ArrangeTeamScreen& screen = Screen();
+    // In the same frame: the old buttons are detached, the new ones are the only children.
+    EXPECT_EQ(screen.spawnUnitButtonContainer->ChildCount(), 2);
+    ASSERT_EQ(screen.ToggleButtons().size(), 3u);
+    EXPECT_TRUE(TogglesOn(screen).empty());
+    // The controller keeps its mode; the gestures follow it.
+    EXPECT_EQ(PlacingType(), &Type(1));
+    EXPECT_FALSE(Navigating());
+    Frame();
+    EXPECT_EQ(screen.spawnUnitButtonContainer->ChildCount(), 2);
+}
+
+TEST_F(ArrangeTeamScreenTest, AnEmptyUnitListGivesABarWithOnlyTheEraser) {
+    config->gameCfg.unitConfigGroup.unitConfigs.clear();
+    ArrangeTeamScreen::Show();
+    EXPECT_EQ(Screen().spawnUnitButtonContainer->ChildCount(), 0);
+    ASSERT_EQ(Screen().ToggleButtons().size(), 1u);
+    EXPECT_EQ(Screen().ToggleButtons().front().Get(), &Eraser());
+}
+
+TEST_F(ArrangeTeamScreenTest, StartBattleReturnsToNavigationStartsTheUnitsAndOpensThePlayScreen) {
+    Tap(Toggle(0));
+    DragAcross(Battlefield::kBlueZoneCenter);
+    Tap(Toggle(1));
+    DragAcross(Battlefield::kRedZoneCenter);
+    ArrangeTeamScreen& arrange = Screen();
+    arrange.StartBattle();
+    EXPECT_NE(dynamic_cast<UCNavigateState*>(Controller().CurrentState()), nullptr);
+    EXPECT_EQ(ArrangeTeamScreen::Instance(), nullptr);
+    ASSERT_NE(PlayScreen::Instance(), nullptr);
+    EXPECT_EQ(gui->GetCurrentScreen(), PlayScreen::Instance());
+    for (const auto& u : Controller().BlueUnits()) EXPECT_TRUE(u->behaviorTree->IsEnabled());
+    Frame(30);
+    EXPECT_FALSE(arrange.GetGameObject().IsActiveSelf()) << "hidden once faded out";
+    EXPECT_FALSE(arrange.navigationUI->GetGameObject().IsActiveSelf());
+}
+
+TEST_F(ArrangeTeamScreenTest, StartOnlyWorksOnceBothTeamsHaveAFighter) {
+    ZelButton& start = *Screen().GetTransform().Find("Start")->GetGameObject().GetComponent<ZelButton>();
+    Tap(start);
+    EXPECT_NE(ArrangeTeamScreen::Instance(), nullptr) << "nobody to fight";
+    Tap(Toggle(0));
+    DragAcross(Battlefield::kBlueZoneCenter);
+    Tap(start);
+    EXPECT_NE(ArrangeTeamScreen::Instance(), nullptr) << "an empty red side would never lose";
+    DragAcross(Battlefield::kRedZoneCenter);
+    Tap(start);
+    EXPECT_EQ(ArrangeTeamScreen::Instance(), nullptr);
+    EXPECT_NE(PlayScreen::Instance(), nullptr);
+}
+
+} // namespace
+} // namespace screentest
