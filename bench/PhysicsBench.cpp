@@ -5,7 +5,9 @@
 // as the AI does; ten kinematic ragdoll bones under it on its side's ragdoll layer, moved
 // every step as an animation would; plus four armed fists per side (kinematic, on the
 // weapon layers) sweeping along the front line through enemy bones. The ground is one
-// static box. The layer matrix is the project's.
+// static box. The layer matrix is the project's. In the "armed" runs every unit also
+// carries its two fists (kinematic, on its side's weapon layer), punching forward in turn,
+// as an army of melee units does.
 //
 //   ours   the engine: a World frame with one fixed step (transforms to bodies, the Bullet
 //          step, bodies to transforms, contact notifications)
@@ -40,6 +42,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 using namespace eng;
 
@@ -111,6 +114,14 @@ Layout MakeLayout(int n) {
     return l;
 }
 
+// A carried fist, local to its unit's root: at the shoulder, punching forward (towards the
+// enemy side) and back.
+glm::vec3 CarriedFist(int hand, int side, float t, float phase) {
+    const float a = t * 6.0f + phase + static_cast<float>(hand) * 3.14159f;
+    const float reach = 0.25f + 0.35f * std::max(0.0f, std::sin(a));
+    return {(side == 0 ? 1.0f : -1.0f) * reach, 0.45f, hand == 0 ? -0.2f : 0.2f};
+}
+
 // A fist's path: back and forth along the front line, at chest height, across enemy bones.
 glm::vec3 FistPosition(int side, int index, float t, float depth) {
     const float a = t * 2.0f + static_cast<float>(index) * 1.7f;
@@ -122,14 +133,18 @@ glm::vec3 FistPosition(int side, int index, float t, float depth) {
 
 struct UnitMotion {
     int index = 0;
+    int side = 0;
     float phase = 0;
     Rigidbody* body = nullptr;
     std::vector<Transform*> bones;
+    std::vector<Transform*> hands;
     void Animate(float t) {
         for (size_t b = 0; b < bones.size(); ++b) {
             bones[b]->SetLocalPosition(kBones[b].rest + BoneOffset(static_cast<int>(b), t, phase));
             bones[b]->SetLocalRotation(BoneTurn(static_cast<int>(b), t, phase));
         }
+        for (size_t h = 0; h < hands.size(); ++h)
+            hands[h]->SetLocalPosition(CarriedFist(static_cast<int>(h), side, t, phase));
         const glm::vec3 v = Steer(index, t);
         body->velocity = {v.x, body->velocity.y, v.z};
     }
@@ -144,7 +159,7 @@ struct FistMotion {
 };
 
 struct OursScene {
-    explicit OursScene(int n) {
+    OursScene(int n, bool armed) {
         ApplyProjectPhysicsSettings();
         Time::SetFixedDeltaTime(kStep);
         const Layout layout = MakeLayout(n);
@@ -169,6 +184,7 @@ struct OursScene {
             container.SetLayer(red ? PhysicsLayers::RedRagdoll : PhysicsLayers::BlueRagdoll);
             UnitMotion& motion = units.emplace_back();
             motion.index = i;
+            motion.side = red ? 1 : 0;
             motion.phase = static_cast<float>(i) * 0.37f;
             motion.body = &rb;
             for (const BoneShape& shape : kBones) {
@@ -178,6 +194,14 @@ struct OursScene {
                 bone.AddComponent<BoxCollider>([&](BoxCollider& b) { b.size = shape.size; });
                 bone.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
                 motion.bones.push_back(&bone.GetTransform());
+            }
+            for (int hand = 0; armed && hand < 2; ++hand) {
+                GameObject& fist = GameObject::Create("fist", &root.GetTransform());
+                fist.SetLayer(red ? PhysicsLayers::RedWeapon : PhysicsLayers::BlueWeapon);
+                fist.GetTransform().SetLocalPosition(CarriedFist(hand, motion.side, 0, motion.phase));
+                fist.AddComponent<SphereCollider>([](SphereCollider& c) { c.radius = 0.13f; });
+                fist.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
+                motion.hands.push_back(&fist.GetTransform());
             }
         }
         const float depth = static_cast<float>(std::ceil(std::sqrt(n / 2.0))) * kSpacing / 2;
@@ -214,7 +238,7 @@ private:
 
 class NaiveScene {
 public:
-    explicit NaiveScene(int n) : _layout(MakeLayout(n)) {
+    NaiveScene(int n, bool armed) : _layout(MakeLayout(n)) {
         ApplyProjectPhysicsSettings();
         _world = std::make_unique<btDiscreteDynamicsWorld>(&_dispatcher, &_broadphase, &_solver, &_config);
         _world->setGravity(btVector3(0, -9.81f, 0));
@@ -240,6 +264,10 @@ public:
                                             red ? PhysicsLayers::RedRagdoll : PhysicsLayers::BlueRagdoll, true);
                 u.bones.push_back(bone);
             }
+            for (int hand = 0; armed && hand < 2; ++hand)
+                u.hands.push_back(AddBody(0, _fistShape, btTransform::getIdentity(),
+                                          red ? PhysicsLayers::RedWeapon : PhysicsLayers::BlueWeapon, true));
+            u.side = red ? 1 : 0;
             u.phase = static_cast<float>(i) * 0.37f;
             _units.push_back(u);
         }
@@ -250,6 +278,7 @@ public:
                 _fists.push_back(AddBody(0, *_shapes.back(), btTransform::getIdentity(),
                                          side == 0 ? PhysicsLayers::BlueWeapon : PhysicsLayers::RedWeapon, true));
         _locals.resize(_units.size() * 10);
+        _handLocals.resize(_units.size() * 2);
         for (int i = 0; i < kWarmupSteps; ++i) {
             Animate();
             Step();
@@ -274,6 +303,10 @@ public:
                 _locals[i * 10 + static_cast<size_t>(b)] =
                     btTransform(btQuaternion(lq.x, lq.y, lq.z, lq.w), btVector3(lp.x, lp.y, lp.z));
             }
+            for (size_t h = 0; h < u.hands.size(); ++h) {
+                const glm::vec3 lp = CarriedFist(static_cast<int>(h), u.side, _time, u.phase);
+                _handLocals[i * 2 + h] = btTransform(btQuaternion::getIdentity(), btVector3(lp.x, lp.y, lp.z));
+            }
             const glm::vec3 v = Steer(static_cast<int>(i), _time);
             u.root->setLinearVelocity(btVector3(v.x, u.root->getLinearVelocity().y(), v.z));
             u.root->activate(true);
@@ -287,6 +320,7 @@ public:
             const btTransform& root = u.root->getWorldTransform();
             for (int b = 0; b < 10; ++b)
                 MotionOf(u.bones[static_cast<size_t>(b)]).setWorldTransform(root * _locals[i * 10 + static_cast<size_t>(b)]);
+            for (size_t h = 0; h < u.hands.size(); ++h) MotionOf(u.hands[h]).setWorldTransform(root * _handLocals[i * 2 + h]);
         }
         for (size_t f = 0; f < _fists.size(); ++f) {
             const int side = f < kFistsPerSide ? 0 : 1;
@@ -300,6 +334,8 @@ private:
     struct Unit {
         btRigidBody* root = nullptr;
         std::vector<btRigidBody*> bones;
+        std::vector<btRigidBody*> hands;
+        int side = 0;
         float phase = 0;
     };
 
@@ -335,6 +371,8 @@ private:
     std::vector<Unit> _units;
     std::vector<btRigidBody*> _fists;
     std::vector<btTransform> _locals;
+    std::vector<btTransform> _handLocals;
+    btSphereShape _fistShape{0.13f};
     float _time = 0;
     float _depth = 1;
 };
@@ -348,28 +386,42 @@ double Percentile(std::vector<double> v, double q) {
 
 double P99(const std::vector<double>& v) { return Percentile(v, 0.99); }
 
+// Samples of one scene (armed or not) at one N.
+using SceneKey = std::pair<int, int>; // armed, units
+
 struct Summary {
-    std::map<int, std::vector<double>> ours, naive; // step samples in ms, by N
-    std::map<int, double> parked;                    // share of kinematic bodies parked (ours)
+    std::map<SceneKey, std::vector<double>> ours, naive; // step samples in ms
+    std::map<SceneKey, double> parked;                    // share of kinematic bodies parked (ours)
     ~Summary() {
         if (ours.empty() && naive.empty()) return;
-        std::printf("\nPhysics step, living units (ms per step over all repetitions)\n");
-        std::printf("%6s | %9s %9s | %9s %9s | %7s %7s | %9s %8s\n", "units", "ours p50", "ours p99", "naive p50",
-                    "naive p99", "p50 x", "p99 x", "us/unit", "parked");
         FILE* csv = nullptr;
         if (const char* path = std::getenv("PHYSICS_BENCH_CSV")) csv = std::fopen(path, "w");
-        if (csv) std::fprintf(csv, "units,ours_p50_ms,ours_p99_ms,naive_p50_ms,naive_p99_ms,ratio_p50,ratio_p99,ours_us_per_unit,parked\n");
-        for (const auto& [n, samples] : ours) {
-            const double o50 = Percentile(samples, 0.5), o99 = Percentile(samples, 0.99);
-            const auto it = naive.find(n);
-            const double n50 = it != naive.end() ? Percentile(it->second, 0.5) : 0;
-            const double n99 = it != naive.end() ? Percentile(it->second, 0.99) : 0;
-            const double r50 = n50 > 0 ? o50 / n50 : 0, r99 = n99 > 0 ? o99 / n99 : 0;
-            std::printf("%6d | %9.3f %9.3f | %9.3f %9.3f | %7.2f %7.2f | %9.2f %7.1f%%\n", n, o50, o99, n50, n99, r50,
-                        r99, 1000.0 * o50 / n, 100.0 * parked[n]);
-            if (csv)
-                std::fprintf(csv, "%d,%.4f,%.4f,%.4f,%.4f,%.3f,%.3f,%.3f,%.3f\n", n, o50, o99, n50, n99, r50, r99,
-                             1000.0 * o50 / n, parked[n]);
+        if (csv)
+            std::fprintf(csv, "scene,units,ours_p50_ms,ours_p99_ms,naive_p50_ms,naive_p99_ms,ratio_p50,ratio_p99,"
+                              "ours_us_per_unit,parked\n");
+        for (int armed = 0; armed < 2; ++armed) {
+            bool header = false;
+            for (const auto& [key, samples] : ours) {
+                if (key.first != armed) continue;
+                if (!header) {
+                    std::printf("\nPhysics step, living units%s (ms per step over all repetitions)\n",
+                                armed ? ", every unit carrying two fists" : "");
+                    std::printf("%6s | %9s %9s | %9s %9s | %7s %7s | %9s %8s\n", "units", "ours p50", "ours p99",
+                                "naive p50", "naive p99", "p50 x", "p99 x", "us/unit", "parked");
+                    header = true;
+                }
+                const int n = key.second;
+                const double o50 = Percentile(samples, 0.5), o99 = Percentile(samples, 0.99);
+                const auto it = naive.find(key);
+                const double n50 = it != naive.end() ? Percentile(it->second, 0.5) : 0;
+                const double n99 = it != naive.end() ? Percentile(it->second, 0.99) : 0;
+                const double r50 = n50 > 0 ? o50 / n50 : 0, r99 = n99 > 0 ? o99 / n99 : 0;
+                std::printf("%6d | %9.3f %9.3f | %9.3f %9.3f | %7.2f %7.2f | %9.2f %7.1f%%\n", n, o50, o99, n50, n99,
+                            r50, r99, 1000.0 * o50 / n, 100.0 * parked[key]);
+                if (csv)
+                    std::fprintf(csv, "%s,%d,%.4f,%.4f,%.4f,%.4f,%.3f,%.3f,%.3f,%.3f\n", armed ? "armed" : "living", n,
+                                 o50, o99, n50, n99, r50, r99, 1000.0 * o50 / n, parked[key]);
+            }
         }
         if (csv) std::fclose(csv);
     }
@@ -399,27 +451,31 @@ void Measure(benchmark::State& state, Scene& scene, std::vector<double>& all) {
     state.counters["units"] = static_cast<double>(state.range(0));
 }
 
+// Arguments: units, armed (0 or 1).
 void BM_PhysicsStepOurs(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    OursScene scene(n);
-    Measure(state, scene, TheSummary().ours[n]);
+    const SceneKey key{static_cast<int>(state.range(1)), static_cast<int>(state.range(0))};
+    OursScene scene(key.second, key.first != 0);
+    Measure(state, scene, TheSummary().ours[key]);
     const PhysicsStats& s = PhysicsWorld::Get().Stats();
     const int kinematic = s.kinematicActive + s.kinematicParked;
-    TheSummary().parked[n] = kinematic > 0 ? static_cast<double>(s.kinematicParked) / kinematic : 0;
+    TheSummary().parked[key] = kinematic > 0 ? static_cast<double>(s.kinematicParked) / kinematic : 0;
     state.counters["parked"] = s.kinematicParked;
 }
 
 void BM_PhysicsStepNaive(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    NaiveScene scene(n);
-    Measure(state, scene, TheSummary().naive[n]);
+    const SceneKey key{static_cast<int>(state.range(1)), static_cast<int>(state.range(0))};
+    NaiveScene scene(key.second, key.first != 0);
+    Measure(state, scene, TheSummary().naive[key]);
+}
+
+void Scenes(benchmark::internal::Benchmark* b) {
+    for (int armed : {0, 1})
+        for (int units : {100, 250, 500, 1000}) b->Args({units, armed});
+    b->ArgNames({"units", "armed"});
+    b->Iterations(kStepsPerRun)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("p99", P99);
 }
 
 } // namespace
 
-BENCHMARK(BM_PhysicsStepOurs)
-    ->Arg(100)->Arg(250)->Arg(500)->Arg(1000)
-    ->Iterations(kStepsPerRun)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("p99", P99);
-BENCHMARK(BM_PhysicsStepNaive)
-    ->Arg(100)->Arg(250)->Arg(500)->Arg(1000)
-    ->Iterations(kStepsPerRun)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("p99", P99);
+BENCHMARK(BM_PhysicsStepOurs)->Apply(Scenes);
+BENCHMARK(BM_PhysicsStepNaive)->Apply(Scenes);

@@ -1,19 +1,67 @@
 #!/usr/bin/env bash
-# Builds the debug configuration and runs every test through CTest; the exit status is the
-# tests' result. Extra arguments go to ctest (for example -R CommandLine).
+# Builds the debug configuration and runs every test through CTest; then the same tests built
+# with AddressSanitizer and UBSan (LeakSanitizer included); then a short run of each fuzz
+# target of the loaders (scripts/fuzz.sh, skipped with a message where clang is missing).
+# The exit status is the tests' result: non-zero when any stage failed. Extra arguments go to
+# both ctest runs (for example -R CommandLine).
+#
+# BS_TEST_STAGES picks the stages, in this order: "debug asan fuzz" by default (what CI runs);
+# BS_TEST_STAGES=debug is the quick run. BS_FUZZ_SECONDS sets each fuzz target's time (20).
 # Without a display the tests run under a virtual X server, so the window tests run too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 bs_install_deps
 
+stages=" ${BS_TEST_STAGES:-debug asan fuzz} "
+for s in $stages; do
+    case "$s" in
+        debug | asan | fuzz) ;;
+        *) echo "test.sh: unknown stage '$s' in BS_TEST_STAGES (debug, asan, fuzz)" >&2; exit 2 ;;
+    esac
+done
 jobs="$(nproc)"
-cmake --preset debug
-cmake --build --preset debug -j "$jobs"
+# ccache hits across checkouts in other folders (CI clones afresh): paths are hashed
+# relative to the checkout.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 
 runner=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     # Tall enough for the 720x1280 portrait window to open at full size.
     runner=(xvfb-run -a -s "-screen 0 1280x1440x24")
 fi
-"${runner[@]}" ctest --preset debug -j "$jobs" "$@"
+
+passed=0 failed=0
+stage() {
+    local name=$1
+    shift
+    echo "==== $name"
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "==== $name FAILED"
+    fi
+}
+
+debug_stage() {
+    cmake --preset debug &&
+        cmake --build --preset debug -j "$jobs" &&
+        "${runner[@]}" ctest --preset debug -j "$jobs" "$@"
+}
+
+# The unit, battle and window tests again under the sanitizers; only the test binary is
+# built (no game, no benchmarks).
+asan_stage() {
+    cmake --preset asan -DBS_BUILD_BENCH=OFF &&
+        cmake --build --preset asan -j "$jobs" --target battle-tests &&
+        "${runner[@]}" ctest --preset asan -j "$jobs" "$@"
+}
+
+[[ "$stages" == *" debug "* ]] && stage "debug build and tests" debug_stage "$@"
+[[ "$stages" == *" asan "* ]] && stage "tests under AddressSanitizer and UBSan" asan_stage "$@"
+[[ "$stages" == *" fuzz "* ]] && stage "fuzz targets, ${BS_FUZZ_SECONDS:-20} s each" \
+    bash scripts/fuzz.sh "${BS_FUZZ_SECONDS:-20}"
+
+echo "stages: $passed passed, $failed failed"
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

@@ -2,24 +2,24 @@
 // The project's physics settings: the game's layers and which of them collide.
 //
 // Layers 0-7 are the engine's own (0 Default, 1 TransparentFX, 2 Ignore Raycast, 4 Water,
-// 5 UI; 3, 6 and 7 unnamed); the battle adds 8-15. The teams are kept apart by these layers alone: a weapon
-// can only ever touch the other side's ragdoll bodies (friendly hits are off), so the
-// weapon code never compares sides.
+// 5 UI; 3, 6 and 7 unnamed); the battle adds 8-15. The teams are kept apart by these
+// layers alone: a weapon can only ever touch the other side's ragdoll bodies (friendly hits
+// are off), so the weapon code never compares sides.
 //
 // Collision matrix (x = the two layers collide and report contacts):
 //
-//   layer            | Def Grnd BlU RdU BlRg RdRg BlWp RdWp Dead
-//   -----------------+------------------------------------------
-//   0-4, 6, 7        |  x    x   x   x                      x
+//   layer            |  Def Grnd  BlU  RdU BlRg RdRg BlWp RdWp Dead
+//   -----------------+---------------------------------------------
+//   0-4, 6, 7        |    x    x    x    x                        x
 //   5 UI             |
-//   8  Ground        |  x        x   x             x    x    x
-//   9  Blue Unit     |  x    x   x   x
-//   10 Red Unit      |  x    x   x   x
-//   11 Blue Ragdoll  |                                 x
-//   12 Red Ragdoll   |                            x
-//   13 Blue Weapon   |       x                    x              x
-//   14 Red Weapon    |       x             x                     x
-//   15 Dead          |  x    x                    x    x
+//   8  Ground        |    x         x    x              x    x    x
+//   9  Blue Unit     |    x    x    x    x
+//   10 Red Unit      |    x    x    x    x
+//   11 Blue Ragdoll  |                                       x
+//   12 Red Ragdoll   |                                  x
+//   13 Blue Weapon   |         x                   x              x
+//   14 Red Weapon    |         x              x                   x
+//   15 Dead          |    x    x                        x    x
 //
 // Why each choice:
 // - Units stand on the ground and push each other (both sides), so crowds do not overlap.

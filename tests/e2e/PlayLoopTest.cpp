@@ -35,6 +35,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/AssetPath.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
@@ -219,7 +220,9 @@ private:
         if (Unit* followed = first.GetUnit()) {
             const eng::VirtualCamera& orbit = *followed->SpectateController()->freeLookCam;
             const float before = orbit.freeLook.xAxisValue;
-            co_await Drag({200, 1000}, {500, 1000}, 10);
+            // Across the open view between the hint and the end panel's window.
+            const glm::vec2 screen(eng::Screen::Width(), eng::Screen::Height());
+            co_await Drag(screen * glm::vec2(0.2f, 0.8f), screen * glm::vec2(0.7f, 0.8f), 10);
             co_await Frames(10);
             EXPECT_NE(orbit.freeLook.xAxisValue, before) << "the orbit runs on real time";
         }

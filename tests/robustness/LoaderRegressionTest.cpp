@@ -18,7 +18,7 @@ struct OverflowCase {
     const char* text;
 };
 
-void PrintTo(const OverflowCase& c, std::ostream* os) { *os << c.file << " " << c.text; }
+void PrintTo(const OverflowCase& c, std::ostream* os) { *os << c.file; }
 
 // A number beyond double range is valid JSON syntax, but the parser raises out_of_range
 // instead of parse_error for it; start-up used to die on the uncaught exception.

@@ -24,6 +24,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AssetPath.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -50,6 +51,8 @@ protected:
         eng::Time::SetFixedDeltaTime(0.02f);
         PanelTemplates::RegisterAll();
         GameSession::RegisterScreenTemplates();
+        // The game's own configuration, whatever an earlier test installed.
+        EXPECT_TRUE(ConfigManager::LoadAssets(eng::AssetPath::ConfigDir()).Ok());
 
         config = &eng::GameObject::Create("ConfigManager").AddComponent<ConfigManager>();
         config->uiConfig.panelInstances = {"ArrangeTeamScreen", "PlayScreen"};

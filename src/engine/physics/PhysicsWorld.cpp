@@ -1253,6 +1253,8 @@ void PhysicsWorld::Impl::SyncInputs(bool applyForces) {
             if (!b.parked) b.object->setInterpolationWorldTransform(b.current.ToBt());
             b.teleport = false;
         }
+        // Compound parts below the body's object may have been moved relative to it.
+        if (b.remoteParts) structural |= CheckRemoteParts(bi);
     }
     for (int32_t bi : lists[kDynamic]) {
         BodyRec& b = bodies[static_cast<size_t>(bi)];
@@ -1286,10 +1288,8 @@ void PhysicsWorld::Impl::SyncInputs(bool applyForces) {
             b.force = b.torque = glm::vec3(0.0f);
         }
         b.previous = b.current;
+        if (b.remoteParts) structural |= CheckRemoteParts(bi);
     }
-    // Compound parts below the body's object may have been moved relative to it.
-    for (int32_t bi : lists[kDynamic]) structural |= CheckRemoteParts(bi);
-    for (int32_t bi : lists[kKinematic]) structural |= CheckRemoteParts(bi);
     if (structural) Flush();
     if (!applyForces) return;
     for (ConstantForce* f : forces) {
@@ -1478,7 +1478,6 @@ void PhysicsWorld::FixedStep(float dt) {
     m.SyncInputs(true);
     m.Gate(dt);
     m.world->stepSimulation(dt, 0, dt);
-    m.lastStep = dt;
     ++m.step;
     m.aabbsFresh = false;
     m.SyncOutputs();

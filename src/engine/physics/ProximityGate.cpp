@@ -32,14 +32,21 @@ int ProximityGate::Add(const Aabb& box, int layer, uint32_t partnerMask, bool ga
     return static_cast<int>(_entries.size()) - 1;
 }
 
+namespace {
+int32_t FloorToInt(float v) {
+    const auto i = static_cast<int32_t>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
+}
+} // namespace
+
 ProximityGate::CellRange ProximityGate::RangeOf(const Aabb& box) const {
     CellRange r{};
     for (int i = 0; i < 3; ++i) {
-        // Clamped so that huge or broken boxes cannot overflow the cell coordinates.
-        const float lo = std::clamp(box.min[i] * _inverseCell, -2.0e5f, 2.0e5f);
-        const float hi = std::clamp(box.max[i] * _inverseCell, -2.0e5f, 2.0e5f);
-        r.lo[i] = static_cast<int32_t>(std::floor(lo));
-        r.hi[i] = std::max(r.lo[i], static_cast<int32_t>(std::floor(hi)));
+        // Clamped so that huge or broken boxes (NaN included) cannot overflow the coordinates.
+        const float lo = std::fmax(-2.0e5f, std::fmin(2.0e5f, box.min[i] * _inverseCell));
+        const float hi = std::fmax(-2.0e5f, std::fmin(2.0e5f, box.max[i] * _inverseCell));
+        r.lo[i] = FloorToInt(lo);
+        r.hi[i] = std::max(r.lo[i], FloorToInt(hi));
     }
     return r;
 }

@@ -28,7 +28,7 @@ struct Aabb {
 
 class ProximityGate {
 public:
-    explicit ProximityGate(float cellSize = 2.0f);
+    explicit ProximityGate(float cellSize = 4.0f);
 
     void Clear();
     // Adds a box on one layer (layer in [0, 32)) and returns its entry index. Entries with the

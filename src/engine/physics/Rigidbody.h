@@ -79,6 +79,9 @@ private:
     T _value;
 };
 
+template <>
+RigidbodySetting<bool>& RigidbodySetting<bool>::operator=(bool value);
+
 // How a dynamic body is kept from passing through thin colliders in one step: Discrete
 // sweeps it along its motion once a step carries it further than half its thickness;
 // Continuous already from a quarter (a thrown blade).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/MeshCollider.h"
 
 namespace eng::test {
 namespace {
@@ -55,8 +56,12 @@ TEST_P(ContactTest, CarriedFistTouchingAnAnimatedBoneBeginsOnTheFirstOverlapping
         fist.GetTransform().SetPosition({0.03f + 0.07f * static_cast<float>(k), 1, 0});
         bone.GetTransform().SetPosition({1, 1, 0.01f * static_cast<float>(k % 2)});
         Steps(1);
-        if (k == 2 && GetParam()) EXPECT_EQ(PhysicsWorld::Get().Stats().kinematicParked, 2);
-        if (k == 11) EXPECT_TRUE(fistLog.entries.empty());
+        if (k == 2 && GetParam()) {
+            EXPECT_EQ(PhysicsWorld::Get().Stats().kinematicParked, 2);
+        }
+        if (k == 11) {
+            EXPECT_TRUE(fistLog.entries.empty());
+        }
     }
     ASSERT_EQ(fistLog.entries.size(), 1u);
     EXPECT_EQ(fistLog.entries[0].step, 12);
@@ -188,6 +193,23 @@ TEST_P(ContactTest, TriggersReportEntryToBothSidesWithoutBlocking) {
     EXPECT_LT(ball.GetTransform().GetPosition().y, 0.0f);
 }
 
+TEST_P(ContactTest, LayerAndMatrixChangesApplyToBodiesAlreadyTouching) {
+    Physics::SetLayerCollision(3, 0, false);
+    Ground();
+    GameObject& a = Ball("a", {-2, 0.5f, 0});
+    GameObject& b = Ball("b", {2, 0.5f, 0});
+    Steps(20);
+    ASSERT_NEAR(a.GetTransform().GetPosition().y, 0.5f, 0.02f);
+    a.SetLayer(3); // a layer the ground ignores
+    Steps(30);
+    EXPECT_LT(a.GetTransform().GetPosition().y, -0.5f);
+    EXPECT_NEAR(b.GetTransform().GetPosition().y, 0.5f, 0.02f);
+    Physics::SetLayerCollision(0, 0, false); // the matrix changed under a resting body
+    Steps(30);
+    EXPECT_LT(b.GetTransform().GetPosition().y, -0.5f);
+    EXPECT_EQ(PhysicsWorld::Get().Stats().touchingPairs, 0);
+}
+
 TEST_P(ContactTest, KinematicAndStaticCollidersDoNotReportTouching) {
     GameObject& ground = Ground();
     auto& log = ground.AddComponent<ContactLog>();
@@ -196,6 +218,23 @@ TEST_P(ContactTest, KinematicAndStaticCollidersDoNotReportTouching) {
     plate.GetTransform().SetPosition({0, -0.2f, 0});
     Steps(5);
     EXPECT_TRUE(log.entries.empty());
+}
+
+// A limb flung at a thin triangle ground at 30 m/s (0.6 a step, ten times its radius)
+// stops on it instead of passing through, and reports the touch.
+TEST_P(ContactTest, FastSmallBodyDoesNotPassThroughATriangleGround) {
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    GameObject& ground = GameObject::Create("ground");
+    ground.AddComponent<MeshCollider>([&](MeshCollider& m) { m.sharedMesh = mesh; });
+    auto& groundLog = ground.AddComponent<ContactLog>();
+    GameObject& limb = Ball("limb", {0.3f, 2, 0.2f}, 0.06f);
+    limb.GetComponent<Rigidbody>()->velocity = {3, -30, 0};
+    Steps(30);
+    EXPECT_GT(limb.GetTransform().GetPosition().y, 0.0f);
+    EXPECT_LT(limb.GetTransform().GetPosition().y, 0.2f);
+    EXPECT_EQ(groundLog.Count("limb"), 1);
 }
 
 // Fists and blades sweeping through a crowd of swaying bones, run with and without parking:

@@ -35,6 +35,18 @@ TEST_F(RigidbodyTest, FallsUnderGravityStepByStepAndWritesItsTransform) {
     }
 }
 
+TEST_F(RigidbodyTest, GravityAndUseGravityChangesApplyAtTheNextStep) {
+    GameObject& ball = Ball("ball", {0, 10, 0});
+    auto& rb = *ball.GetComponent<Rigidbody>();
+    Steps(5);
+    Physics::SetGravity({2, 0, 0});
+    Steps(5);
+    ExpectVec(rb.velocity, {2 * 5 * kStep, FallVelocity(5), 0});
+    rb.useGravity = false;
+    Steps(5);
+    ExpectVec(rb.velocity, {2 * 5 * kStep, FallVelocity(5), 0});
+}
+
 TEST_F(RigidbodyTest, ImpulsesChangeVelocityByImpulseOverMass) {
     struct Case {
         ForceMode mode;
