@@ -16,11 +16,12 @@
 // The animation and the AI (setting the bones' local poses and the capsules' velocities)
 // run before each step and are not timed: they are the same work in both and not physics.
 //
-// Run (Release build):
+// Run (Release build; interleaving the repetitions evens out a busy machine):
 //   battle-bench --benchmark_filter=PhysicsStep --benchmark_repetitions=5
-// Each run reports the mean step, and as counters the median and 99th percentile of single
-// steps (ms); at exit a table of all samples per N with the ratio ours / naive is printed,
-// and written as CSV to $PHYSICS_BENCH_CSV when that is set.
+//                --benchmark_enable_random_interleaving=true
+// Each run reports the mean step, and as counters the fastest, median and 99th percentile
+// single step (ms); at exit a table of all samples per scene and N with the ratio
+// ours / naive is printed, and written as CSV to $PHYSICS_BENCH_CSV when that is set.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

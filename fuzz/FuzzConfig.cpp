@@ -33,7 +33,8 @@ const std::array<Asset, 7>& Assets() {
         {ConfigLoader::SoundFile, {"listBgm", "listSfx", "volumeBgm", "volumeSfx"}},
         {ConfigLoader::UiFile, {"panelInstances", "screenTemplate", "popupTemplate", "buttonTemplate"}},
         {ConfigLoader::NamesFile, {"names"}},
-        {ConfigLoader::ExtraFeaturesFile, {"onlineRewardInterval", "tierConfigs", "rankToScoreCurve", "a", "b"}},
+        {ConfigLoader::ExtraFeaturesFile,
+         {"onlineRewardInterval", "tierConfigs", "rankToScoreCurve", "a", "b"}},
         {ConfigLoader::GameConfigFile, {"maxOfflineRemindMinute"}},
         {ConfigLoader::GameSettingFile, {"packageName", "gameName", "gameVersion", "bundleVersion"}},
     }};
@@ -104,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ClearScratch();
     const std::filesystem::path dir = fuzz::ScratchDir() / "config";
     std::filesystem::create_directories(dir);
-    for (size_t i = 0; i < Assets().size(); ++i) fuzz::WriteFile(dir / Assets()[i].file, i == slot ? text : Shipped()[i]);
+    for (size_t i = 0; i < Assets().size(); ++i)
+        fuzz::WriteFile(dir / Assets()[i].file, i == slot ? text : Shipped()[i]);
 
     const ConfigResult<ConfigAssets> loaded = ConfigLoader::LoadAll(dir);
     CheckEveryIssueNames(loaded.issues, file);

@@ -76,7 +76,8 @@ void CheckStoreFile(const std::string& text) {
     // The unreadable record is kept under a key of its own, and the store on disk has it too.
     bool kept = false;
     const std::string prefix = std::string(Database::DataKey()) + ".corrupt-";
-    for (const auto& [key, value] : store.Entries()) kept = kept || (key.rfind(prefix, 0) == 0 && value == *record);
+    for (const auto& [key, value] : store.Entries())
+        kept = kept || (key.rfind(prefix, 0) == 0 && value == *record);
     FUZZ_CHECK(kept);
     FUZZ_CHECK(store.GetString(Database::DataKey()) == record);
     eng::PreferenceStore reopened(file);

@@ -13,16 +13,16 @@
 
 #include "engine/core/Log.h"
 
-namespace fuzz {
-
 // Stops the run with a message when a property of the code under test does not hold.
-#define FUZZ_CHECK(cond)                                                                   \
-    do {                                                                                   \
-        if (!(cond)) {                                                                     \
-            std::fprintf(stderr, "fuzz check failed: %s at %s:%d\n", #cond, __FILE__, __LINE__); \
-            std::abort();                                                                  \
-        }                                                                                  \
+#define FUZZ_CHECK(cond)                                                                                     \
+    do {                                                                                                     \
+        if (!(cond)) {                                                                                       \
+            std::fprintf(stderr, "fuzz check failed: %s at %s:%d\n", #cond, __FILE__, __LINE__);             \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (0)
+
+namespace fuzz {
 
 // Keeps only failed asserts: the loaders log every rejected input, which would drown the
 // fuzzer's own output and slow it down.

@@ -44,7 +44,8 @@ void NavigationUI::DesktopGestures() {
     const glm::vec2 wheel = eng::Input::MouseScrollDelta();
     if (wheel.y != 0) {
         // A notch away from the user spreads the "fingers": the camera comes closer.
-        controller->SetCameraDistance(controller->CameraDistance() + wheel.y * kPixelsPerWheelNotch * kPinchGain);
+        controller->SetCameraDistance(controller->CameraDistance() +
+                                      wheel.y * kPixelsPerWheelNotch * kPinchGain);
     }
     const glm::vec2 mouse = eng::Input::MousePosition();
     const bool held = eng::Input::GetMouseButton(eng::Input::kSecondaryButton);

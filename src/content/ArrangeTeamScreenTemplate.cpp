@@ -52,19 +52,23 @@ void BuildPanel(eng::GameObject& root) {
 
     // Top: coins, scoreboard and the hint.
     MoneyTween& coins = PanelTemplates::CreateMoneyCounter("Coins", t, {0, 0});
-    ScreenParts::Pin(*coins.GetGameObject().GetComponent<eng::RectTransform>(), {0, 1}, {40, -ScreenParts::kSafeMargin - 30});
+    ScreenParts::Pin(*coins.GetGameObject().GetComponent<eng::RectTransform>(), {0, 1},
+                     {40, -ScreenParts::kSafeMargin - 30});
     ScreenParts::CreateScoreboard(t, {1, 1}, {-40, -ScreenParts::kSafeMargin - 30}, {420, 110});
-    eng::Label& hint = ScreenParts::CreateHint(t, -ScreenParts::kSafeMargin - 200, ArrangeTeamScreen::kNavigateHint);
+    eng::Label& hint =
+        ScreenParts::CreateHint(t, -ScreenParts::kSafeMargin - 200, ArrangeTeamScreen::kNavigateHint);
 
     // Bottom: the bar of toggles.
     eng::Transform& bar = PanelTemplates::CreatePanelWindow("Bar", t, {0, 0}, kBarSize);
-    ScreenParts::Pin(*bar.GetGameObject().GetComponent<eng::RectTransform>(), {0.5f, 0}, {0, ScreenParts::kSafeMargin});
+    ScreenParts::Pin(*bar.GetGameObject().GetComponent<eng::RectTransform>(), {0.5f, 0},
+                     {0, ScreenParts::kSafeMargin});
     eng::RectTransform& buttons = eng::UiBuilder::CreateStretched("Buttons", bar);
     buttons.GetGameObject().AddComponent<eng::HorizontalLayoutGroup>([](eng::HorizontalLayoutGroup& g) {
         g.spacing = 30;
         g.childAlignment = eng::TextAnchor::MiddleCenter;
     });
-    eng::RectTransform& units = eng::UiBuilder::CreateRect("Units", buttons.GetTransform(), {0, 0}, {0, kToggleSize.y});
+    eng::RectTransform& units =
+        eng::UiBuilder::CreateRect("Units", buttons.GetTransform(), {0, 0}, {0, kToggleSize.y});
     units.GetGameObject().AddComponent<eng::HorizontalLayoutGroup>([](eng::HorizontalLayoutGroup& g) {
         g.spacing = 24;
         g.childAlignment = eng::TextAnchor::MiddleCenter;
@@ -74,18 +78,23 @@ void BuildPanel(eng::GameObject& root) {
     eng::Image& divider = eng::UiBuilder::CreateImage("Divider", buttons.GetTransform(), {0, 0}, {6, 220},
                                                       glm::vec4(1, 1, 1, 0.18f), eng::Sprite::Rounded(3));
     divider.raycastTarget = false;
-    eng::RectTransform& eraserSlot = eng::UiBuilder::CreateRect("Eraser Slot", buttons.GetTransform(), {0, 0}, kToggleSize);
-    ToggleButton& eraser = PanelTemplates::CreateToggle("Eraser", eraserSlot.GetTransform(), "", {0, 0}, kToggleSize);
+    eng::RectTransform& eraserSlot =
+        eng::UiBuilder::CreateRect("Eraser Slot", buttons.GetTransform(), {0, 0}, kToggleSize);
+    ToggleButton& eraser =
+        PanelTemplates::CreateToggle("Eraser", eraserSlot.GetTransform(), "", {0, 0}, kToggleSize);
     BuildEraserIcon(eraser.GetTransform());
-    eng::Label& eraserName = PanelTemplates::CreateText("Name", eraser.GetTransform(), "ERASER", 44,
-                                                        {0, -kToggleSize.y * 0.3f}, {kToggleSize.x * 0.9f, 60});
+    eng::Label& eraserName = PanelTemplates::CreateText(
+        "Name", eraser.GetTransform(), "ERASER", 44, {0, -kToggleSize.y * 0.3f}, {kToggleSize.x * 0.9f, 60});
     eraserName.raycastTarget = false;
 
     // Above the bar: clear and start.
     const float above = ScreenParts::kSafeMargin + kBarSize.y + 40;
-    ZelButton& clear = PanelTemplates::CreateButton("Clear", t, "CLEAR", {0, 0}, {300, 150}, Palette::destructive);
-    ScreenParts::Pin(*clear.GetGameObject().GetComponent<eng::RectTransform>(), {0.5f, 0}, {-340, above + 10});
-    ZelButton& start = PanelTemplates::CreateButton("Start", t, "START", {0, 0}, {600, 170}, Palette::primary);
+    ZelButton& clear =
+        PanelTemplates::CreateButton("Clear", t, "CLEAR", {0, 0}, {300, 150}, Palette::destructive);
+    ScreenParts::Pin(*clear.GetGameObject().GetComponent<eng::RectTransform>(), {0.5f, 0},
+                     {-340, above + 10});
+    ZelButton& start =
+        PanelTemplates::CreateButton("Start", t, "START", {0, 0}, {600, 170}, Palette::primary);
     ScreenParts::Pin(*start.GetGameObject().GetComponent<eng::RectTransform>(), {0.5f, 0}, {170, above});
     start.GetGameObject().AddComponent<TeamsReadyGate>([&](TeamsReadyGate& g) {
         g.button = &start;

@@ -16,8 +16,8 @@ namespace {
 // The reference screen's height in canvas units.
 constexpr float kReferenceHeight = 1920.0f;
 
-TouchAxisControl& BuildPad(eng::Transform& parent, const char* name, const char* horizontal, const char* vertical,
-                           glm::vec2 sensitivity) {
+TouchAxisControl& BuildPad(eng::Transform& parent, const char* name, const char* horizontal,
+                           const char* vertical, glm::vec2 sensitivity) {
     eng::RectTransform& rect = eng::UiBuilder::CreateStretched(name, parent);
     eng::GameObject& pad = rect.GetGameObject();
     // Invisible, but it takes the touches that miss every control.
@@ -42,7 +42,8 @@ float CameraGestures::DragSpeedFor(float fieldOfViewDegrees, float minCameraDist
 NavigationUI& CameraGestures::BuildNavigation(eng::Transform& parent) {
     eng::RectTransform& rect = eng::UiBuilder::CreateStretched("Navigation", parent);
     NavigationUI& navigation = rect.GetGameObject().AddComponent<NavigationUI>();
-    BuildPad(rect.GetTransform(), "Drag Pad", "Horizontal Drag", "Vertical Drag", DragSensitivity(GameplayScene::kFreeCameraPitch));
+    BuildPad(rect.GetTransform(), "Drag Pad", "Horizontal Drag", "Vertical Drag",
+             DragSensitivity(GameplayScene::kFreeCameraPitch));
     return navigation;
 }
 

@@ -1,7 +1,7 @@
 #include "content/PlayScreenTemplate.h"
 
-#include "camera/SpecUnitButton.h"
 #include "camera/NavigationUI.h"
+#include "camera/SpecUnitButton.h"
 #include "content/CameraGestures.h"
 #include "content/PanelTemplates.h"
 #include "content/ScreenParts.h"
@@ -36,8 +36,8 @@ eng::Sprite ButtonLook(eng::Image& image) { return image.sprite; }
 
 void BuildSpecButton(eng::GameObject& root) {
     root.AddComponent<eng::RectTransform>([](eng::RectTransform& r) { r.sizeDelta = kSpecButtonSize; });
-    ZelButton& button = PanelTemplates::CreateButton("Button", root.GetTransform(), "", {0, 0}, kSpecButtonSize,
-                                                     ScreenParts::Hex(0x3A4A78));
+    ZelButton& button = PanelTemplates::CreateButton("Button", root.GetTransform(), "", {0, 0},
+                                                     kSpecButtonSize, ScreenParts::Hex(0x3A4A78));
     eng::GameObject& object = button.GetGameObject();
     eng::Transform& t = object.GetTransform();
     eng::Image& bg = *object.GetComponent<eng::Image>();
@@ -48,12 +48,12 @@ void BuildSpecButton(eng::GameObject& root) {
     on.gradient = true;
     on.gradientBottom = ScreenParts::Hex(0x2F7DFF);
 
-    eng::Image& icon = eng::UiBuilder::CreateImage("Icon", t, {0, 8}, {150, 150}, glm::vec4(1.0f),
-                                                   eng::Sprite::Rounded(18));
+    eng::Image& icon =
+        eng::UiBuilder::CreateImage("Icon", t, {0, 8}, {150, 150}, glm::vec4(1.0f), eng::Sprite::Rounded(18));
     icon.raycastTarget = false;
 
-    eng::Image& dead = eng::UiBuilder::CreateImage("Dead", t, {0, 8}, {150, 150}, glm::vec4(0.05f, 0.05f, 0.1f, 0.6f),
-                                                   eng::Sprite::Rounded(18));
+    eng::Image& dead = eng::UiBuilder::CreateImage(
+        "Dead", t, {0, 8}, {150, 150}, glm::vec4(0.05f, 0.05f, 0.1f, 0.6f), eng::Sprite::Rounded(18));
     dead.raycastTarget = false;
     for (float angle : {45.0f, -45.0f}) {
         eng::Image& stroke = eng::UiBuilder::CreateImage("Cross", dead.GetTransform(), {0, 0}, {120, 20},
@@ -79,8 +79,10 @@ void BuildSpecButton(eng::GameObject& root) {
 // The bar of spectate buttons; returns the container the buttons go in.
 eng::Transform& BuildSpectateBar(eng::Transform& parent) {
     eng::Transform& bar = PanelTemplates::CreatePanelWindow("Spectate Bar", parent, {0, 0}, kBarSize);
-    ScreenParts::Pin(*bar.GetGameObject().GetComponent<eng::RectTransform>(), {0.5f, 0}, {0, ScreenParts::kSafeMargin});
-    eng::Label& caption = PanelTemplates::CreateText("Caption", bar, "WATCH A BLUE FIGHTER", 34, {0, 0}, {600, 50});
+    ScreenParts::Pin(*bar.GetGameObject().GetComponent<eng::RectTransform>(), {0.5f, 0},
+                     {0, ScreenParts::kSafeMargin});
+    eng::Label& caption =
+        PanelTemplates::CreateText("Caption", bar, "WATCH A BLUE FIGHTER", 34, {0, 0}, {600, 50});
     caption.raycastTarget = false;
     caption.color = glm::vec4(1, 1, 1, 0.75f);
     ScreenParts::Pin(*caption.GetRectTransform(), {0.5f, 1}, {0, 44});
@@ -93,8 +95,8 @@ eng::Transform& BuildSpectateBar(eng::Transform& parent) {
     view.AddComponent<eng::Image>([](eng::Image& i) { i.color = glm::vec4(0.0f); });
     view.AddComponent<eng::RectMask>();
     // Pinned to the left: the first fighters are in view, the rest scroll in from the right.
-    eng::RectTransform& content = eng::UiBuilder::CreateRect("Buttons", viewport.GetTransform(), {0, 0},
-                                                            {0, kSpecButtonSize.y});
+    eng::RectTransform& content =
+        eng::UiBuilder::CreateRect("Buttons", viewport.GetTransform(), {0, 0}, {0, kSpecButtonSize.y});
     ScreenParts::Pin(content, {0, 0.5f}, {0, 0});
     content.GetGameObject().AddComponent<eng::HorizontalLayoutGroup>([](eng::HorizontalLayoutGroup& g) {
         g.spacing = 20;
@@ -129,10 +131,11 @@ EndPanel BuildEndPanel(eng::Transform& parent) {
 
     eng::Transform& window = PanelTemplates::CreatePanelWindow("Window", t, {0, 0}, kWindowSize);
     window.SetLocalPosition(kWindowLowered);
-    eng::Image& ribbon = eng::UiBuilder::CreateImage("Ribbon", window, {0, kWindowSize.y * 0.5f - 10}, {520, 110},
-                                                     Palette::coin, eng::Sprite::Rounded(55));
+    eng::Image& ribbon = eng::UiBuilder::CreateImage("Ribbon", window, {0, kWindowSize.y * 0.5f - 10},
+                                                     {520, 110}, Palette::coin, eng::Sprite::Rounded(55));
     ribbon.raycastTarget = false;
-    eng::Label& over = PanelTemplates::CreateText("Over", ribbon.GetTransform(), "BATTLE OVER", 52, {0, 4}, {500, 90}, true);
+    eng::Label& over =
+        PanelTemplates::CreateText("Over", ribbon.GetTransform(), "BATTLE OVER", 52, {0, 4}, {500, 90}, true);
     over.raycastTarget = false;
 
     eng::Label& title = PanelTemplates::CreateText("Title", window, "", 120, {0, 90}, {860, 240}, true);
@@ -143,7 +146,8 @@ EndPanel BuildEndPanel(eng::Transform& parent) {
     title.wrap = false;
     title.outlineWidth = 5;
 
-    ZelButton& restart = PanelTemplates::CreateButton("Restart", window, "RESTART", {0, -200}, {600, 190}, Palette::primary);
+    ZelButton& restart =
+        PanelTemplates::CreateButton("Restart", window, "RESTART", {0, -200}, {600, 190}, Palette::primary);
 
     eng::Animator& animator = rect.GetGameObject().AddComponent<eng::Animator>([](eng::Animator& a) {
         a.updateMode = eng::AnimatorUpdateMode::UnscaledTime;
@@ -210,8 +214,10 @@ std::shared_ptr<const eng::AnimatorController> PlayScreenTemplate::EndPanelContr
         c->AddBool("End");
         const int down = c->AddState("Lowered", lowered);
         const int up = c->AddState("Raised", raised);
-        c->AddTransition(down, {.destination = up, .conditions = {eng::AnimatorCondition::If("End")}, .duration = 0});
-        c->AddTransition(up, {.destination = down, .conditions = {eng::AnimatorCondition::IfNot("End")}, .duration = 0});
+        c->AddTransition(
+            down, {.destination = up, .conditions = {eng::AnimatorCondition::If("End")}, .duration = 0});
+        c->AddTransition(
+            up, {.destination = down, .conditions = {eng::AnimatorCondition::IfNot("End")}, .duration = 0});
         return c;
     }();
     return controller;

@@ -27,15 +27,17 @@ void ScreenParts::Pin(eng::RectTransform& rect, glm::vec2 anchor, glm::vec2 offs
 
 TeamCountLabel& ScreenParts::CreateScoreboard(eng::Transform& parent, glm::vec2 anchor, glm::vec2 offset,
                                               glm::vec2 size) {
-    eng::Image& back = eng::UiBuilder::CreateImage("Scoreboard", parent, {0, 0}, size,
-                                                   PanelTemplates::Palette::panel, eng::Sprite::Rounded(size.y * 0.5f));
+    eng::Image& back =
+        eng::UiBuilder::CreateImage("Scoreboard", parent, {0, 0}, size, PanelTemplates::Palette::panel,
+                                    eng::Sprite::Rounded(size.y * 0.5f));
     back.raycastTarget = false;
     Pin(*back.GetRectTransform(), anchor, offset);
     eng::Transform& t = back.GetTransform();
     const float half = size.x * 0.5f;
     const float dot = size.y * 0.42f;
     auto team = [&](const char* name, std::uint32_t color, float x) {
-        eng::Image& chip = eng::UiBuilder::CreateImage(name, t, {x, 0}, {dot, dot}, Hex(color), eng::Sprite::CircleShape());
+        eng::Image& chip =
+            eng::UiBuilder::CreateImage(name, t, {x, 0}, {dot, dot}, Hex(color), eng::Sprite::CircleShape());
         chip.raycastTarget = false;
         chip.sprite.outlineWidth = 4;
         chip.sprite.outlineColor = glm::vec4(1, 1, 1, 0.9f);
@@ -43,11 +45,12 @@ TeamCountLabel& ScreenParts::CreateScoreboard(eng::Transform& parent, glm::vec2 
     team("Blue Chip", kTeamBlue, -half + size.y * 0.5f);
     team("Red Chip", kTeamRed, half - size.y * 0.5f);
     const glm::vec2 countBox(size.x * 0.22f, size.y * 0.9f);
-    eng::Label& blue = PanelTemplates::CreateText("Blue Count", t, "0", size.y * 0.56f,
-                                                  {-half + size.y + countBox.x * 0.5f - 10, 0}, countBox, true);
+    eng::Label& blue = PanelTemplates::CreateText(
+        "Blue Count", t, "0", size.y * 0.56f, {-half + size.y + countBox.x * 0.5f - 10, 0}, countBox, true);
     eng::Label& red = PanelTemplates::CreateText("Red Count", t, "0", size.y * 0.56f,
                                                  {half - size.y - countBox.x * 0.5f + 10, 0}, countBox, true);
-    eng::Label& vs = PanelTemplates::CreateText("Versus", t, "VS", size.y * 0.36f, {0, 0}, {size.y, size.y * 0.8f});
+    eng::Label& vs =
+        PanelTemplates::CreateText("Versus", t, "VS", size.y * 0.36f, {0, 0}, {size.y, size.y * 0.8f});
     vs.color = glm::vec4(1, 1, 1, 0.7f);
     for (eng::Label* label : {&blue, &red, &vs}) label->raycastTarget = false;
     return back.GetGameObject().AddComponent<TeamCountLabel>([&](TeamCountLabel& c) {
@@ -57,8 +60,8 @@ TeamCountLabel& ScreenParts::CreateScoreboard(eng::Transform& parent, glm::vec2 
 }
 
 eng::Label& ScreenParts::CreateHint(eng::Transform& parent, float top, const char* text) {
-    eng::Image& pill = eng::UiBuilder::CreateImage("Hint", parent, {0, 0}, {880, 92}, glm::vec4(0.06f, 0.09f, 0.18f, 0.55f),
-                                                   eng::Sprite::Rounded(46));
+    eng::Image& pill = eng::UiBuilder::CreateImage(
+        "Hint", parent, {0, 0}, {880, 92}, glm::vec4(0.06f, 0.09f, 0.18f, 0.55f), eng::Sprite::Rounded(46));
     pill.raycastTarget = false;
     Pin(*pill.GetRectTransform(), {0.5f, 1}, {0, top});
     eng::Label& label = PanelTemplates::CreateText("Text", pill.GetTransform(), text, 40, {0, 0}, {840, 80});

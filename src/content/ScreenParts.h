@@ -25,7 +25,8 @@ struct ScreenParts {
     // and places it `offset` from there.
     static void Pin(eng::RectTransform& rect, glm::vec2 anchor, glm::vec2 offset);
     // A pill with the living fighters of each team ("● 5  VS  4 ●"), pinned at `anchor`.
-    static TeamCountLabel& CreateScoreboard(eng::Transform& parent, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
+    static TeamCountLabel& CreateScoreboard(eng::Transform& parent, glm::vec2 anchor, glm::vec2 offset,
+                                            glm::vec2 size);
     // A translucent pill across the top, `top` below the top edge (negative), saying `text`.
     static eng::Label& CreateHint(eng::Transform& parent, float top, const char* text);
     // Fades the screen in and out on real time.

@@ -75,7 +75,8 @@ void UnitPortraits::Ensure(const std::vector<UnitConfig>& unitConfigs) {
         }
         const glm::vec3 at = kStudio + glm::vec3(kSpacing * static_cast<float>(index++), 0, 0);
         // Turned to face the sun, which lights the battlefield from the blue side.
-        eng::GameObject& model = templ->Instantiate(at, eng::QuatFromEuler({0, 180, 0}), &studio->GetTransform());
+        eng::GameObject& model =
+            templ->Instantiate(at, eng::QuatFromEuler({0, 180, 0}), &studio->GetTransform());
         Freeze(model);
         if (Unit* unit = model.GetComponent<Unit>()) unit->Init(config, UnitSide::Blue);
 

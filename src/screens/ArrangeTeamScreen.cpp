@@ -53,8 +53,8 @@ void ArrangeTeamScreen::Init() {
             eng::GameObject& copy = spawnUnitButtonTemplate->Instantiate(spawnUnitButtonContainer.Get());
             SpawnUnitButton* button = copy.GetComponentInChildren<SpawnUnitButton>(true);
             if (!button) {
-                eng::Log::Error("ArrangeTeamScreen: the unit-button template '" + spawnUnitButtonTemplate->GetName() +
-                                "' has no SpawnUnitButton");
+                eng::Log::Error("ArrangeTeamScreen: the unit-button template '" +
+                                spawnUnitButtonTemplate->GetName() + "' has no SpawnUnitButton");
                 continue;
             }
             eng::Ref<ArrangeTeamScreen> self(this);
@@ -74,7 +74,8 @@ void ArrangeTeamScreen::Init() {
             _toggleButtons.emplace_back(button);
         }
     }
-    if (eng::RectTransform* layout = btnLayout.Get()) eng::LayoutRebuilder::ForceRebuildLayoutImmediate(*layout);
+    if (eng::RectTransform* layout = btnLayout.Get())
+        eng::LayoutRebuilder::ForceRebuildLayoutImmediate(*layout);
 
     if (ToggleButton* eraser = eraseButton.Get()) {
         eng::Ref<ArrangeTeamScreen> self(this);

@@ -17,9 +17,12 @@
 
 std::string_view PlayScreen::ResultTitle(BattleResult result) {
     switch (result) {
-    case BattleResult::BlueWin: return "<color=#0000FF>BLUE TEAM</color> WIN!";
-    case BattleResult::RedWin: return "<color=#FF0000>RED TEAM</color> WIN!";
-    case BattleResult::Draw: return "DRAW!";
+        case BattleResult::BlueWin:
+            return "<color=#0000FF>BLUE TEAM</color> WIN!";
+        case BattleResult::RedWin:
+            return "<color=#FF0000>RED TEAM</color> WIN!";
+        case BattleResult::Draw:
+            return "DRAW!";
     }
     return {};
 }
@@ -39,9 +42,13 @@ void PlayScreen::OnDisappear() {
 
 void PlayScreen::Init() {
     if (eng::Animator* animator = endPanelAnimator.Get()) animator->SetBool(AnimatorParam::End, false);
+    // A unit still followed by an old button would keep its orbit camera live with no
+    // button left to stop it.
+    StopSpecAllExcept(nullptr);
     if (eng::Transform* container = specButtonContainer.Get()) {
         // Hidden now: the destroyed buttons stay in the bar until the end of the frame.
-        for (int i = 0; i < container->ChildCount(); ++i) container->GetChild(i)->GetGameObject().SetActive(false);
+        for (int i = 0; i < container->ChildCount(); ++i)
+            container->GetChild(i)->GetGameObject().SetActive(false);
         Utils::DestroyChildren(*container);
     }
     _specUnitButtons.clear();
@@ -56,8 +63,8 @@ void PlayScreen::Init() {
             eng::GameObject& copy = specUnitButtonTemplate->Instantiate(specButtonContainer.Get());
             SpecUnitButton* button = copy.GetComponentInChildren<SpecUnitButton>(true);
             if (!button) {
-                eng::Log::Error("PlayScreen: the spectate-button template '" + specUnitButtonTemplate->GetName() +
-                                "' has no SpecUnitButton");
+                eng::Log::Error("PlayScreen: the spectate-button template '" +
+                                specUnitButtonTemplate->GetName() + "' has no SpecUnitButton");
                 continue;
             }
             eng::Ref<PlayScreen> self(this);

@@ -7,8 +7,9 @@
 // panel is raised through its animator. Restart reloads the gameplay scene and returns to
 // the arrange-team screen.
 //
-// Every appearance rebuilds the bar, lowers the end panel and starts in navigation mode.
-// The battle's end does not change the mode: a player who is spectating keeps the orbit.
+// Every appearance rebuilds the bar, lowers the end panel and starts in navigation mode with
+// no unit followed. The battle's end does not change the mode: a player who is spectating
+// keeps the orbit.
 #include <functional>
 #include <string_view>
 #include <vector>

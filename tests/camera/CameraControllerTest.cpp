@@ -22,21 +22,23 @@ protected:
         eng::Input::Reset();
         eng::Input::simulateTouchWithMouse = false;
         pivot = &eng::GameObject::Create("Pivot").GetTransform();
-        cam = &eng::GameObject::Create("Free Camera").AddComponent<eng::VirtualCamera>([&](eng::VirtualCamera& v) {
-            v.follow = pivot;
-            v.thirdPersonFollow.cameraDistance = 20;
-        });
-        controller = &eng::GameObject::Create("Camera Controller").AddComponent<CameraController>([&](CameraController& c) {
-            c.dragSpeed = 2;
-            c.cameraFollow = pivot;
-            c.vCam = cam;
-            c.minX = -10;
-            c.maxX = 10;
-            c.minZ = -5;
-            c.maxZ = 5;
-            c.minCameraDistance = 10;
-            c.maxCameraDistance = 40;
-        });
+        cam = &eng::GameObject::Create("Free Camera")
+                   .AddComponent<eng::VirtualCamera>([&](eng::VirtualCamera& v) {
+                       v.follow = pivot;
+                       v.thirdPersonFollow.cameraDistance = 20;
+                   });
+        controller = &eng::GameObject::Create("Camera Controller")
+                          .AddComponent<CameraController>([&](CameraController& c) {
+                              c.dragSpeed = 2;
+                              c.cameraFollow = pivot;
+                              c.vCam = cam;
+                              c.minX = -10;
+                              c.maxX = 10;
+                              c.minZ = -5;
+                              c.maxZ = 5;
+                              c.minCameraDistance = 10;
+                              c.maxCameraDistance = 40;
+                          });
         navigation = &eng::GameObject::Create("Navigation").AddComponent<NavigationUI>();
         world.Frame(kFrame);
     }
@@ -161,8 +163,8 @@ TEST_F(CameraRigTest, SignedAngleTable) {
         float degrees;
     };
     const std::vector<Case> cases = {
-        {{1, 0}, {0, 1}, 90},   {{1, 0}, {0, -1}, -90}, {{1, 0}, {-1, 0}, 180}, {{2, 2}, {3, 3}, 0},
-        {{0, 0}, {1, 0}, 0},    {{1e-9f, 0}, {0, 1e-9f}, 0},
+        {{1, 0}, {0, 1}, 90}, {{1, 0}, {0, -1}, -90}, {{1, 0}, {-1, 0}, 180},
+        {{2, 2}, {3, 3}, 0},  {{0, 0}, {1, 0}, 0},    {{1e-9f, 0}, {0, 1e-9f}, 0},
     };
     for (const Case& c : cases) EXPECT_NEAR(NavigationUI::SignedAngle(c.from, c.to), c.degrees, 1e-3f);
 }

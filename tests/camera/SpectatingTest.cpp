@@ -22,7 +22,8 @@ protected:
         eng::Input::Reset();
         eng::GameObject& object = eng::GameObject::Create("Spectate");
         object.SetActive(false);
-        cam = &object.AddComponent<eng::VirtualCamera>([](eng::VirtualCamera& v) { v.body = eng::VirtualCameraBody::FreeLook; });
+        cam = &object.AddComponent<eng::VirtualCamera>(
+            [](eng::VirtualCamera& v) { v.body = eng::VirtualCameraBody::FreeLook; });
         marker = &eng::GameObject::Create("Indicator", &object.GetTransform()).GetTransform();
         spectate = &object.AddComponent<UnitSpectateController>([&](UnitSpectateController& s) {
             s.freeLookCam = cam;
@@ -82,7 +83,7 @@ TEST_F(OrbitTest, HorizontalValueIsWrappedIntoMinus180To180) {
     struct Case {
         float in, out;
     };
-    const std::vector<Case> cases = {{190, -170}, {-190, 170}, {0, 0},      {179, 179},
+    const std::vector<Case> cases = {{190, -170}, {-190, 170},  {0, 0},      {179, 179},
                                      {180, -180}, {-180, -180}, {540, -180}, {-725, -5}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(UnitSpectateController::WrapHorizontal(c.in), c.out) << c.in;
 
@@ -160,7 +161,8 @@ TEST_F(SpecUnitButtonTest, ToggleFollowsTheUnitSmoothlyAndRunsTheMatchingCallbac
     Unit& unit = Place(melee, Battlefield::kBlueZoneCenter);
     SpecUnitButton& button = MakeButton();
     int on = 0, off = 0;
-    button.Init(unit, [&] { ++on; }, [&] { ++off; });
+    button.Init(
+        unit, [&] { ++on; }, [&] { ++off; });
     UnitSpectateController& spectate = *unit.SpectateController();
     ASSERT_FALSE(spectate.GetGameObject().IsActiveSelf());
 
@@ -183,7 +185,8 @@ TEST_F(SpecUnitButtonTest, SettingTheSameStateAgainDoesNotResetTheOrbit) {
     Unit& unit = Place(melee, Battlefield::kBlueZoneCenter);
     SpecUnitButton& button = MakeButton();
     int callbacks = 0;
-    button.Init(unit, [&] { ++callbacks; }, [&] { ++callbacks; });
+    button.Init(
+        unit, [&] { ++callbacks; }, [&] { ++callbacks; });
     button.SetSpectating(true);
     eng::Input::SetVirtualAxis("Horizontal Rot", 100);
     Frames(1, 0.2);

@@ -215,7 +215,8 @@ private:
                          "the end of the battle");
         if (_failed) co_return Quit();
         EXPECT_EQ(eng::Time::TimeScale(), 0.0f);
-        EXPECT_EQ(play.endPanelTitle->text, PlayScreen::ResultTitle(UnitController::Instance()->DecideResult()));
+        EXPECT_EQ(play.endPanelTitle->text,
+                  PlayScreen::ResultTitle(UnitController::Instance()->DecideResult()));
         co_await Frames(60);
         if (Unit* followed = first.GetUnit()) {
             const eng::VirtualCamera& orbit = *followed->SpectateController()->freeLookCam;
@@ -231,7 +232,8 @@ private:
         // 5. Restart: the arrange-team screen again, time running, every toggle off.
         const UnitController* oldController = UnitController::Instance();
         co_await Tap(ChildButton(*play.endPanelAnimator, "Window/Restart"));
-        co_await WaitFor(Interactive<ArrangeTeamScreen>, kBootFrames, "the arrange-team screen after the restart");
+        co_await WaitFor(Interactive<ArrangeTeamScreen>, kBootFrames,
+                         "the arrange-team screen after the restart");
         if (_failed) co_return Quit();
         EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
         EXPECT_NE(UnitController::Instance(), oldController);

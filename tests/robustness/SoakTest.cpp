@@ -16,9 +16,9 @@ namespace {
 const std::filesystem::path kShippedConfig = std::filesystem::path(BS_TEST_DIR) / ".." / "assets" / "config";
 
 enum class Kind {
-    Fight,     // both sides have units and fight to a result
-    OneSided,  // only one side has units: nothing ends the battle
-    CutShort,  // both sides, stopped after a few seconds (a restart in the middle of a fight)
+    Fight,    // both sides have units and fight to a result
+    OneSided, // only one side has units: nothing ends the battle
+    CutShort, // both sides, stopped after a few seconds (a restart in the middle of a fight)
 };
 
 struct SoakBattle {
@@ -102,26 +102,26 @@ protected:
         EXPECT_EQ(redAlive + redDead, r.placedRed);
 
         switch (b.kind) {
-        case Kind::Fight:
-            ASSERT_NE(r.result, "Timeout");
-            if (r.result == "BlueWin") {
-                EXPECT_GT(blueAlive, 0);
-                EXPECT_EQ(redAlive, 0);
-            } else if (r.result == "RedWin") {
-                EXPECT_EQ(blueAlive, 0);
-                EXPECT_GT(redAlive, 0);
-            } else {
-                EXPECT_EQ(r.result, "Draw");
-                EXPECT_EQ(blueAlive + redAlive, 0);
-            }
-            break;
-        case Kind::OneSided:
-            EXPECT_EQ(r.result, "Timeout");
-            EXPECT_EQ(blueDead + redDead, 0);
-            break;
-        case Kind::CutShort:
-            EXPECT_EQ(r.result, "Timeout");
-            break;
+            case Kind::Fight:
+                ASSERT_NE(r.result, "Timeout");
+                if (r.result == "BlueWin") {
+                    EXPECT_GT(blueAlive, 0);
+                    EXPECT_EQ(redAlive, 0);
+                } else if (r.result == "RedWin") {
+                    EXPECT_EQ(blueAlive, 0);
+                    EXPECT_GT(redAlive, 0);
+                } else {
+                    EXPECT_EQ(r.result, "Draw");
+                    EXPECT_EQ(blueAlive + redAlive, 0);
+                }
+                break;
+            case Kind::OneSided:
+                EXPECT_EQ(r.result, "Timeout");
+                EXPECT_EQ(blueDead + redDead, 0);
+                break;
+            case Kind::CutShort:
+                EXPECT_EQ(r.result, "Timeout");
+                break;
         }
     }
 

@@ -26,7 +26,9 @@ protected:
         auto* state = dynamic_cast<UCSpawnUnitState*>(Controller().CurrentState());
         return state ? &state->Config() : nullptr;
     }
-    int UnitCount() { return static_cast<int>(Controller().BlueUnits().size() + Controller().RedUnits().size()); }
+    int UnitCount() {
+        return static_cast<int>(Controller().BlueUnits().size() + Controller().RedUnits().size());
+    }
     // A drag across the middle of a zone, from one side to the other.
     void DragAcross(glm::vec3 zoneCentre) {
         Drag(OnScreen(zoneCentre + glm::vec3(-5, 0, 0)), OnScreen(zoneCentre + glm::vec3(5, 0, 0)), 20);

@@ -35,7 +35,9 @@ protected:
     SpecUnitButton& Button(int i) { return *Screen().SpecUnitButtons().at(i); }
     bool Navigating() { return Screen().navigationUI->GetGameObject().IsActiveSelf(); }
     bool Spectating() { return Screen().spectatingUI->IsActiveSelf(); }
-    static bool Orbiting(SpecUnitButton& b) { return b.GetUnit()->SpectateController()->GetGameObject().IsActiveSelf(); }
+    static bool Orbiting(SpecUnitButton& b) {
+        return b.GetUnit()->SpectateController()->GetGameObject().IsActiveSelf();
+    }
     eng::Transform& Window() { return *Screen().endPanelAnimator->GetTransform().Find("Window"); }
 };
 
@@ -70,6 +72,18 @@ TEST_F(PlayScreenTest, OnlyOneUnitIsSpectatedAndSwitchingOffReturnsToNavigation)
     Tap(Button(2));
     EXPECT_FALSE(Button(2).IsSpectating());
     EXPECT_FALSE(Orbiting(Button(2)));
+    EXPECT_TRUE(Navigating());
+    EXPECT_FALSE(Spectating());
+}
+
+TEST_F(PlayScreenTest, ShowingAgainWhileSpectatingStopsTheOrbitAndStartsInNavigation) {
+    StartWith(2, 1);
+    Tap(Button(1));
+    Unit* followed = Button(1).GetUnit();
+    PlayScreen::Show();
+    EXPECT_FALSE(followed->SpectateController()->GetGameObject().IsActiveSelf());
+    ASSERT_EQ(Screen().SpecUnitButtons().size(), 2u);
+    EXPECT_FALSE(Button(1).IsSpectating());
     EXPECT_TRUE(Navigating());
     EXPECT_FALSE(Spectating());
 }

@@ -61,7 +61,8 @@ protected:
             g.SetEnabled(false); // stays in this scene: the rig loads the gameplay scene itself
         });
         TimeManager::Instance();
-        gui = eng::TemplateRegistry::Find(PanelTemplates::kInterface)->Instantiate().GetComponent<GUIManager>();
+        gui =
+            eng::TemplateRegistry::Find(PanelTemplates::kInterface)->Instantiate().GetComponent<GUIManager>();
         eng::GameObject::Create("LoadingManager").AddComponent<LoadingManager>([&](LoadingManager& l) {
             l.loadingUi = gui->loadingUi;
         });
@@ -78,10 +79,13 @@ protected:
     // Loads the gameplay scene through the scene loader and waits until `then` has run.
     void LoadGameplay(std::function<void()> then) {
         bool done = false;
-        LoadingManager::Instance()->LoadScene(SceneIndex::Gameplay, [then, &done] {
-            then();
-            done = true;
-        }, true);
+        LoadingManager::Instance()->LoadScene(
+            SceneIndex::Gameplay,
+            [then, &done] {
+                then();
+                done = true;
+            },
+            true);
         managers.RunUntil([&] { return done; }, 600);
         ASSERT_TRUE(done) << "the gameplay scene did not load";
         Frame(30); // the screen's fade-in

@@ -41,6 +41,8 @@ constexpr float kAngularSleep = 0.3f;
 constexpr float kMinMass = 1e-3f;
 // A parked body's colliders are checked for changes one step in this many.
 constexpr int64_t kParkedPollPeriod = 16;
+// How many bodies ahead the kinematic pass asks for their transforms.
+constexpr size_t kPrefetchAhead = 8;
 
 // ---------------------------------------------------------------- registry
 
@@ -1202,7 +1204,15 @@ void PhysicsWorld::Impl::SyncInputs(bool applyForces) {
     glm::mat4 parentInverse(1.0f);
     glm::quat parentInverseRotation(1, 0, 0, 0);
     bool parentInverseReady = false;
-    for (int32_t bi : lists[kKinematic]) {
+    const std::vector<int32_t>& kinematic = lists[kKinematic];
+    for (size_t k = 0; k < kinematic.size(); ++k) {
+        // The transforms are scattered in memory and this loop waits on them: ask ahead.
+        if (k + kPrefetchAhead < kinematic.size()) {
+            const Transform* ahead = bodies[static_cast<size_t>(kinematic[k + kPrefetchAhead])].transform;
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+        }
+        const int32_t bi = kinematic[k];
         BodyRec& b = bodies[static_cast<size_t>(bi)];
         if (!PollRigidbody(bi) || PollColliders(bi)) {
             structural = true;
