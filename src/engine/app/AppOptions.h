@@ -22,6 +22,9 @@ struct AppOptions {
 
     // No window, GPU or sound device; a fixed clock of 1/60 s per frame.
     bool headless = false;
+    // Windowed, but every frame advances a fixed 1/60 s whatever the real frame took, so a
+    // scripted run (the end-to-end test) plays the same on a slow machine as on a fast one.
+    bool fixedClock = false;
     // Show the interface gallery (every widget of the toolkit) instead of the game.
     bool gallery = false;
     // Stop after this many frames; 0 runs until the player (or the game) quits.

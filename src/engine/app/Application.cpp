@@ -130,8 +130,9 @@ public:
 
             const Uint64 frameStart = SDL_GetPerformanceCounter();
             // The first frame, and the first after a pause, count one nominal frame.
-            const double delta = previous == 0 ? Application::headlessDeltaSeconds
-                                               : static_cast<double>(frameStart - previous) / frequency;
+            const double delta = previous == 0 || _options.fixedClock
+                                     ? Application::headlessDeltaSeconds
+                                     : static_cast<double>(frameStart - previous) / frequency;
             previous = frameStart;
 
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
