@@ -22,6 +22,7 @@
 
 namespace {
 
+// `text` as a stored record.
 void CheckRecordText(std::string_view text) {
     const Database::ParseResult parsed = Database::FromJson(text);
     FUZZ_CHECK(parsed.data.has_value() + parsed.isNull + !parsed.error.empty() == 1);

@@ -51,7 +51,8 @@ debug_stage() {
 }
 
 # The unit, battle and window tests again under the sanitizers; only the test binary is
-# built (no game, no benchmarks).
+# built (no game, no benchmarks). The asan test preset leaves out the end-to-end play test,
+# which the debug stage runs.
 asan_stage() {
     cmake --preset asan -DBS_BUILD_BENCH=OFF &&
         cmake --build --preset asan -j "$jobs" --target battle-tests &&
