@@ -50,51 +50,33 @@ void ParentTask::Abort() {
     OnEnd();
 }
 
-TaskStatus Sequence::Tick() {
+// Runs the children in order until one returns `stopOn` (which is then the result) or all
+// have run (the result is the other of Success/Failure); a running child suspends the walk.
+TaskStatus ParentTask::RunInOrder(TaskStatus stopOn) {
     if (!_running) {
         _running = true;
         _current = 0;
         OnStart();
     }
+    TaskStatus result = stopOn == TaskStatus::Failure ? TaskStatus::Success : TaskStatus::Failure;
     while (_current < _children.size()) {
         const TaskStatus s = _children[_current]->Tick();
         if (s == TaskStatus::Running) return s;
-        if (s == TaskStatus::Failure) {
-            _running = false;
-            _current = 0;
-            OnEnd();
-            return s;
+        if (s == stopOn) {
+            result = s;
+            break;
         }
         ++_current;
     }
     _running = false;
     _current = 0;
     OnEnd();
-    return TaskStatus::Success;
+    return result;
 }
 
-TaskStatus Selector::Tick() {
-    if (!_running) {
-        _running = true;
-        _current = 0;
-        OnStart();
-    }
-    while (_current < _children.size()) {
-        const TaskStatus s = _children[_current]->Tick();
-        if (s == TaskStatus::Running) return s;
-        if (s == TaskStatus::Success) {
-            _running = false;
-            _current = 0;
-            OnEnd();
-            return s;
-        }
-        ++_current;
-    }
-    _running = false;
-    _current = 0;
-    OnEnd();
-    return TaskStatus::Failure;
-}
+TaskStatus Sequence::Tick() { return RunInOrder(TaskStatus::Failure); }
+
+TaskStatus Selector::Tick() { return RunInOrder(TaskStatus::Success); }
 
 TaskStatus Repeater::Tick() {
     if (!_running) {

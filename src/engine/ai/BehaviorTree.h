@@ -79,6 +79,8 @@ public:
     void Abort() override;
 
 protected:
+    TaskStatus RunInOrder(TaskStatus stopOn);
+
     std::vector<std::unique_ptr<Task>> _children;
     size_t _current = 0;
 };
