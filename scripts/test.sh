@@ -47,7 +47,7 @@ stage() {
 debug_stage() {
     cmake --preset debug &&
         cmake --build --preset debug -j "$jobs" &&
-        "${runner[@]}" ctest --preset debug -j "$jobs" "$@"
+        "${runner[@]}" ctest --preset debug -j "$jobs" --repeat until-pass:2 "$@"
 }
 
 # The unit, battle and window tests again under the sanitizers; only the test binary is

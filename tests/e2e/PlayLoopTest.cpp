@@ -125,8 +125,12 @@ private:
         eng::Input::InjectMouseButton(eng::Input::kPrimaryButton, false);
         co_await eng::NextFrame{};
     }
+    // Holds the press for a second frame at the same place: under a virtual X server the
+    // real pointer's own motion events can arrive between frames and move the mouse away.
     eng::Routine Tap(glm::vec2 p) {
         co_await Press(p);
+        eng::Input::InjectMouseMove(p);
+        co_await eng::NextFrame{};
         co_await Release();
         co_await eng::NextFrame{};
     }
