@@ -1,27 +1,52 @@
-// Whole headless battles of 25, 50, 100, 125, 250 and 500 units per side (mixed types): the cost
-// of one game step (AI, hits, physics, ragdolls) as median and p99 ms, game seconds
-// simulated per wall second, and peak memory. One frame per physics step, 1/50 s each.
-// Run: battle-bench --benchmark_filter=Battle
+// Whole headless battles of 100, 250, 500 and 1000 units in all (two thirds melee, one third
+// ranged, half a side each): the cost of one whole game step (AI, hits, physics, ragdolls,
+// animation) as median and p99 ms, beside the naive physics reference measured in the same
+// process (NaiveScene.h: bare Bullet, a capsule and every bone in the broadphase, moved
+// every step), game seconds simulated per wall second, peak memory, and heap allocations
+// per step. One frame per physics step, 1/50 s each, on the calling thread only.
+//
+// The mass death: 500 units fight; once the battle runs, half of them are killed over one
+// second through the unit's own damage and death path (ragdoll hand-over, models, events),
+// and the steps are timed while they die, in the seconds after, and once the pile settled.
+//
+// Run (Release build): battle-bench --benchmark_filter='Battle|MassDeath'
+// A table of all figures is printed at exit.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <vector>
 
 #include "battle/BattleSimulator.h"
 #include "battle/TimeManager.h"
+#include "battle/Unit.h"
 #include "battle/UnitController.h"
 #include "content/Battlefield.h"
 #include "content/UnitTemplates.h"
+#include "engine/anim/RagdollMixer.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/UnitConfig.h"
 
+#include "AllocationCounter.h"
+#include "NaiveScene.h"
+
 namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kWarmupSteps = 25;     // first contacts, caches
+constexpr int kMeasuredSteps = 500;  // 10 game seconds
+constexpr int kNaiveSteps = 200;
+
 UnitConfigGroup Types() {
     UnitConfigGroup g;
     UnitConfig m;
@@ -57,53 +82,212 @@ double PeakRssMb() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-void BM_Battle(benchmark::State& state) {
-    const int perSide = static_cast<int>(state.range(0));
-    PrepareSimulation();
-    static const UnitConfigGroup types = Types();
-    std::vector<double> steps;
-    double gameSeconds = 0, wallSeconds = 0;
-    for (auto _ : state) {
-        eng::World world;
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+// A battle of perSide units a side, placed in rows in the two spawn zones, started and warmed up.
+class BattleScene {
+public:
+    explicit BattleScene(int perSide) {
+        PrepareSimulation();
+        static const UnitConfigGroup types = Types();
         eng::Random::InitState(11);
-        eng::Time::SetFixedDeltaTime(0.02f);
+        eng::Time::SetFixedDeltaTime(kStep);
         TimeManager::Instance();
-        Battlefield field = BuildBattlefield(2 * perSide);
-        const float depth = std::max(8.0f, std::ceil(perSide / 13.0f) * 1.2f + 1);
-        for (eng::BoxCollider* z : {field.blueZone, field.redZone}) z->size.z = depth;
-        field.blueZone->GetTransform().SetPosition({0, 0, -2 - depth / 2});
-        field.redZone->GetTransform().SetPosition({0, 0, 2 + depth / 2});
-        world.Frame(0.02);
+        _field = BuildBattlefield(2 * perSide);
+        const float depth = std::max(8.0f, std::ceil(static_cast<float>(perSide) / 13.0f) * 1.2f + 1);
+        for (eng::BoxCollider* z : {_field.blueZone, _field.redZone}) z->size.z = depth;
+        _field.blueZone->GetTransform().SetPosition({0, 0, -2 - depth / 2});
+        _field.redZone->GetTransform().SetPosition({0, 0, 2 + depth / 2});
+        _world.Frame(kStep);
         auto place = [&](eng::BoxCollider& zone) {
             int placed = 0;
             for (float z = -depth / 2 + 0.6f; z < depth / 2 && placed < perSide; z += 1.2f)
                 for (float x = -7.4f; x < 7.5f && placed < perSide; x += 1.2f) {
                     glm::vec3 p = zone.GetTransform().TransformPoint({x, 0, z});
                     p.y = Battlefield::GroundHeight(p.x, p.z);
-                    if (field.controller->SpawnUnit(types.unitConfigs[placed % 3 == 2 ? 1 : 0], p)) ++placed;
+                    if (_field.controller->SpawnUnit(types.unitConfigs[placed % 3 == 2 ? 1 : 0], p)) ++placed;
                 }
         };
-        place(*field.blueZone);
-        place(*field.redZone);
-        field.controller->StartBattle();
-        for (int i = 0; i < 25; ++i) world.Frame(0.02); // warm-up: first contacts, caches
+        place(*_field.blueZone);
+        place(*_field.redZone);
+        _field.controller->StartBattle();
+        for (int i = 0; i < kWarmupSteps; ++i) _world.Frame(kStep);
+    }
+
+    bool Running() const { return eng::Time::TimeScale() > 0; }
+
+    // One timed frame (one physics step); its allocations on this thread are added to `allocations`.
+    double Step(uint64_t& allocations) {
+        const uint64_t a0 = bench::ThreadAllocations();
+        const auto t0 = std::chrono::steady_clock::now();
+        _world.Frame(kStep);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        allocations += bench::ThreadAllocations() - a0;
+        return ms;
+    }
+
+    // The living units, blue and red in turn.
+    std::vector<Unit*> Living() const {
+        std::vector<Unit*> sides[2];
+        for (int s = 0; s < 2; ++s)
+            for (const eng::Ref<Unit>& r : s == 0 ? _field.controller->BlueUnits() : _field.controller->RedUnits())
+                if (Unit* u = r.Get(); u && u->Health() > 0) sides[s].push_back(u);
+        std::vector<Unit*> out;
+        for (size_t i = 0; i < std::max(sides[0].size(), sides[1].size()); ++i)
+            for (const auto& side : sides)
+                if (i < side.size()) out.push_back(side[i]);
+        return out;
+    }
+
+    // Ragdoll bodies of the dead, and how many of them are asleep.
+    void Corpses(int& bodies, int& sleeping) const {
+        bodies = sleeping = 0;
+        for (const auto* side : {&_field.controller->BlueUnits(), &_field.controller->RedUnits()})
+            for (const eng::Ref<Unit>& r : *side) {
+                Unit* u = r.Get();
+                eng::RagdollMixer* mixer = u ? u->Mixer() : nullptr;
+                if (!u || u->Health() > 0 || !mixer) continue;
+                for (const eng::RagdollMixer::Link& l : mixer->links)
+                    if (eng::Rigidbody* b = l.body.Get()) {
+                        ++bodies;
+                        sleeping += b->IsSleeping();
+                    }
+            }
+    }
+
+private:
+    eng::World _world;
+    Battlefield _field;
+};
+
+struct BattleFigures {
+    double median = 0, p99 = 0, naive = 0, gamePerWall = 0, rss = 0, allocations = 0;
+};
+
+struct DeathFigures {
+    double living = 0, dyingP99 = 0, afterP99 = 0, settled = 0, settledLiving = 0;
+    int corpseBodies = 0, corpsesAsleep = 0;
+};
+
+struct Summary {
+    std::map<int, BattleFigures> battles; // by units in all
+    std::map<int, DeathFigures> deaths;
+    ~Summary() {
+        if (!battles.empty()) {
+            std::printf("\nWhole game step, living battle (ms per step; one thread)\n");
+            std::printf("%6s | %8s %8s | %9s %7s | %9s %9s %11s\n", "units", "median", "p99", "naive p50", "ratio",
+                        "game s/s", "rss MB", "allocs/step");
+            for (const auto& [n, f] : battles)
+                std::printf("%6d | %8.2f %8.2f | %9.2f %7.2f | %9.2f %9.1f %11.1f\n", n, f.median, f.p99, f.naive,
+                            f.naive > 0 ? f.median / f.naive : 0, f.gamePerWall, f.rss, f.allocations);
+            if (battles.count(250) && battles.count(1000) && battles[250].median > 0)
+                std::printf("step(1000) / step(250) = %.2f\n", battles[1000].median / battles[250].median);
+        }
+        for (const auto& [n, f] : deaths) {
+            std::printf("\nMass death, %d units, half killed within one second (ms per step)\n", n);
+            std::printf("  living median %.2f | p99 while dying %.2f (%.2f x) | p99 in the 2 s after %.2f (%.2f x)\n",
+                        f.living, f.dyingP99, f.living > 0 ? f.dyingP99 / f.living : 0, f.afterP99,
+                        f.living > 0 ? f.afterP99 / f.living : 0);
+            std::printf("  settled median %.2f with %.0f living units | corpse bodies %d, asleep %d\n", f.settled,
+                        f.settledLiving, f.corpseBodies, f.corpsesAsleep);
+        }
+    }
+};
+
+Summary& TheSummary() {
+    static Summary summary;
+    return summary;
+}
+
+double NaiveMedian(int units) {
+    bench::NaiveScene naive(units, false);
+    std::vector<double> steps;
+    for (int i = 0; i < kNaiveSteps; ++i) {
+        naive.Animate();
+        const auto t0 = std::chrono::steady_clock::now();
+        naive.Step();
+        steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return Percentile(steps, 0.5);
+}
+
+void BM_Battle(benchmark::State& state) {
+    const int perSide = static_cast<int>(state.range(0));
+    std::vector<double> steps;
+    double gameSeconds = 0, wallSeconds = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        BattleScene battle(perSide);
         const auto wall0 = std::chrono::steady_clock::now();
         const double game0 = eng::Time::TimeAsDouble();
-        for (int i = 0; i < 500 && eng::Time::TimeScale() > 0; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            world.Frame(0.02);
-            steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        }
+        for (int i = 0; i < kMeasuredSteps && battle.Running(); ++i) steps.push_back(battle.Step(allocations));
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         gameSeconds += eng::Time::TimeAsDouble() - game0;
     }
-    std::sort(steps.begin(), steps.end());
+    BattleFigures f;
+    f.median = Percentile(steps, 0.5);
+    f.p99 = Percentile(steps, 0.99);
+    f.gamePerWall = gameSeconds / std::max(1e-9, wallSeconds);
+    f.rss = PeakRssMb();
+    f.allocations = steps.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(steps.size());
+    f.naive = NaiveMedian(2 * perSide);
+    TheSummary().battles[2 * perSide] = f;
     state.counters["units"] = 2 * perSide;
-    state.counters["step_median_ms"] = steps[steps.size() / 2];
-    state.counters["step_p99_ms"] = steps[std::min(steps.size() - 1, steps.size() * 99 / 100)];
-    state.counters["game_s_per_wall_s"] = gameSeconds / std::max(1e-9, wallSeconds);
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["step_median_ms"] = f.median;
+    state.counters["step_p99_ms"] = f.p99;
+    state.counters["naive_median_ms"] = f.naive;
+    state.counters["ratio"] = f.naive > 0 ? f.median / f.naive : 0;
+    state.counters["game_s_per_wall_s"] = f.gamePerWall;
+    state.counters["peak_rss_mb"] = f.rss;
+    state.counters["allocs_per_step"] = f.allocations;
 }
+
+void BM_MassDeath(benchmark::State& state) {
+    const int perSide = static_cast<int>(state.range(0));
+    constexpr int kLivingSteps = 100, kDyingSteps = 50, kAfterSteps = 100, kSettleSteps = 250, kSettledSteps = 100;
+    DeathFigures f;
+    for (auto _ : state) {
+        BattleScene battle(perSide);
+        uint64_t allocations = 0;
+        std::vector<double> living, dying, after, settled;
+        for (int i = 0; i < kLivingSteps; ++i) living.push_back(battle.Step(allocations));
+        // Half of the field, spread over the second, as many of each side.
+        const int victims = perSide;
+        int killed = 0;
+        for (int i = 0; i < kDyingSteps; ++i) {
+            const int due = victims * (i + 1) / kDyingSteps;
+            for (Unit* u : battle.Living()) {
+                if (killed >= due) break;
+                bool dead = false;
+                u->GetHit(1e6f, 0, dead);
+                ++killed;
+            }
+            dying.push_back(battle.Step(allocations));
+        }
+        for (int i = 0; i < kAfterSteps; ++i) after.push_back(battle.Step(allocations));
+        for (int i = 0; i < kSettleSteps; ++i) battle.Step(allocations);
+        for (int i = 0; i < kSettledSteps; ++i) settled.push_back(battle.Step(allocations));
+        f.living = Percentile(living, 0.5);
+        f.dyingP99 = Percentile(dying, 0.99);
+        f.afterP99 = Percentile(after, 0.99);
+        f.settled = Percentile(settled, 0.5);
+        f.settledLiving = static_cast<double>(battle.Living().size());
+        battle.Corpses(f.corpseBodies, f.corpsesAsleep);
+    }
+    TheSummary().deaths[2 * perSide] = f;
+    state.counters["units"] = 2 * perSide;
+    state.counters["living_median_ms"] = f.living;
+    state.counters["dying_p99_ms"] = f.dyingP99;
+    state.counters["after_p99_ms"] = f.afterP99;
+    state.counters["settled_median_ms"] = f.settled;
+    state.counters["corpse_bodies_asleep"] = f.corpsesAsleep;
+}
+
 } // namespace
 
-BENCHMARK(BM_Battle)->Arg(25)->Arg(50)->Arg(100)->Arg(125)->Arg(250)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Battle)->Arg(50)->Arg(125)->Arg(250)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MassDeath)->Arg(250)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -113,7 +113,7 @@ check() {
     [ "$status" = 0 ] || { echo "exit status $status: $(grep -v '^\[info\]' "$out/$s.log" | head -3 | tr '\n' ' ')"; return; }
     if ((runs > 1)); then
         jq -e --arg kind "$kind" --argjson runs "$runs" '
-            .runs == $runs and
+            .runs == $runs and .fellThrough == 0 and
             (if $kind == "one-sided" then .rates.Timeout.count == $runs else .rates.Timeout.count == 0 end)
         ' "$json" >/dev/null || echo "restarts: $(cat "$json")"
         return

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,9 @@ int RunMany(const SimOptions& options, const UnitConfigGroup& types) {
     }
     std::map<std::string, int> outcomes;
     int finished = 0;
+    // The ground figures over all battles: the lowest clearance and the units that fell through.
+    double lowestClearance = std::numeric_limits<double>::infinity();
+    int fellThrough = 0;
     const bool tty = isatty(STDERR_FILENO);
     std::vector<std::string> buffers(workers.size());
     std::vector<bool> open(workers.size(), true);
@@ -95,6 +99,10 @@ int RunMany(const SimOptions& options, const UnitConfigGroup& types) {
                 const auto j = nlohmann::json::parse(buffers[i].substr(0, nl), nullptr, false);
                 buffers[i].erase(0, nl + 1);
                 if (j.is_object() && j.contains("result")) ++outcomes[j["result"].get<std::string>()];
+                if (j.is_object()) {
+                    lowestClearance = std::min(lowestClearance, j.value("lowestClearance", lowestClearance));
+                    fellThrough += j.value("fellThrough", 0);
+                }
                 ++finished;
                 if (tty) {
                     const int width = 30, filled = width * finished / options.runs;
@@ -120,6 +128,9 @@ int RunMany(const SimOptions& options, const UnitConfigGroup& types) {
         summary["rates"][r] = {{"count", k}, {"rate", finished ? static_cast<double>(k) / finished : 0.0},
                                {"ci95", {lo, hi}}};
     }
+    if (finished == 0) lowestClearance = 0;
+    summary["lowestClearance"] = lowestClearance;
+    summary["fellThrough"] = fellThrough;
     if (options.json) {
         std::cout << summary.dump() << "\n";
     } else {
@@ -130,6 +141,7 @@ int RunMany(const SimOptions& options, const UnitConfigGroup& types) {
             std::printf("  %-8s %5.1f%%  (95%% CI %.1f%%..%.1f%%)\n", r,
                         finished ? 100.0 * outcomes[r] / finished : 0.0, 100 * lo, 100 * hi);
         }
+        std::printf("ground: lowest clearance %g, fell through %d\n", lowestClearance, fellThrough);
     }
     if (failed) {
         std::fprintf(stderr, "sim: %d worker process(es) failed\n", failed);

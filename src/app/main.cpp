@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BenchWindowCommand.h"
 #include "app/ConfigCommand.h"
 #include "app/SimCommand.h"
 #include "content/Gallery.h"
@@ -26,6 +27,7 @@ constexpr const char* kProgram = "battle-sandbox";
 const std::vector<eng::SubcommandInfo> kSubcommands = {
     {"config", ConfigCommand::Summary},
     {"sim", "run headless battles and print the results (see sim --help)"},
+    {"bench-window", "time battle frames in the window (see bench-window --help)"},
 };
 
 } // namespace
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     }
     if (parsed.subcommand == "config") return ConfigCommand::Run(parsed.subcommandArgs);
     if (parsed.subcommand == "sim") return RunSimCommand(parsed.subcommandArgs);
+    if (parsed.subcommand == "bench-window") return RunBenchWindowCommand(parsed.subcommandArgs);
     const eng::AppOptions& options = parsed.options;
 
     // A named folder is checked now so a typo fails at once; the default one is only

@@ -21,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/UnitConfig.h"
 
@@ -179,6 +180,14 @@ std::vector<glm::vec3> LayoutPoints(const eng::BoxCollider& zone, int needed, bo
     return points;
 }
 
+// Whether the ground under `point` is gentle enough to stand on, as the placement by touch
+// requires.
+bool StandableGround(const glm::vec3& point, uint32_t groundLayer) {
+    eng::RaycastHit hit;
+    if (!eng::Physics::Raycast(point + glm::vec3(0, 5, 0), {0, -1, 0}, hit, 10, groundLayer)) return false;
+    return UCSpawnUnitState::SlopeAngle(hit.normal) < 45;
+}
+
 int PlaceTeam(UnitController& controller, const eng::BoxCollider& zone, const SimTeam& team,
               const UnitConfigGroup& types, bool random) {
     std::vector<const UnitConfig*> order;
@@ -190,6 +199,7 @@ int PlaceTeam(UnitController& controller, const eng::BoxCollider& zone, const Si
         if (next >= order.size()) break;
         glm::vec3 point = p;
         point.y = Battlefield::GroundHeight(point.x, point.z);
+        if (!StandableGround(point, controller.GroundLayer())) continue;
         if (controller.SpawnUnit(*order[next], point)) {
             ++next;
             ++placed;
@@ -230,6 +240,24 @@ private:
 };
 } // namespace
 
+int FitSimZones(Battlefield& field, int units) {
+    const float spacing = 2 * UnitTemplates::kSize + 0.1f;
+    // The zones keep a unit's width off the foot of the slopes, and the gap between them.
+    const float edge = Battlefield::kFlatHalfSize - 2 * UnitTemplates::kSize;
+    const float gap = 2;
+    const float maxDepth = edge - gap, maxWidth = 2 * edge;
+    auto rows = [&](float depth) { return static_cast<int>(std::ceil((depth * 0.96f - spacing / 2) / spacing)); };
+    auto perRow = [&](float width) { return static_cast<int>(std::ceil((width * 0.96f - spacing / 2) / spacing)); };
+    glm::vec3 size = Battlefield::kZoneSize;
+    // Deeper first (the front stays as wide as the standard zone), then wider.
+    while (rows(size.z) * perRow(size.x) < units && size.z < maxDepth) size.z = std::min(maxDepth, size.z + spacing);
+    while (rows(size.z) * perRow(size.x) < units && size.x < maxWidth) size.x = std::min(maxWidth, size.x + spacing);
+    for (eng::BoxCollider* zone : {field.blueZone, field.redZone}) zone->size = glm::vec3(size.x, zone->size.y, size.z);
+    field.blueZone->GetTransform().SetPosition({0, 0, -gap - size.z / 2});
+    field.redZone->GetTransform().SetPosition({0, 0, gap + size.z / 2});
+    return static_cast<int>(LayoutPoints(*field.blueZone, units, false).size());
+}
+
 SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uint32_t seed) {
     const auto wallStart = std::chrono::steady_clock::now();
     SimReport report;
@@ -238,14 +266,13 @@ SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uin
     eng::Time::SetFixedDeltaTime(0.02f);
     TimeManager::Instance();
     Battlefield field = BuildBattlefield(options.maxUnits);
-    // Bigger armies get bigger zones, so the requested counts fit.
     const int biggest = std::max(options.blue.Total(), options.red.Total());
-    const float perRow = std::floor(Battlefield::kZoneSize.x / (2 * UnitTemplates::kSize + 0.1f));
-    const float rows = std::ceil(biggest / std::max(1.0f, perRow));
-    const float depth = std::max(Battlefield::kZoneSize.z, rows * (2 * UnitTemplates::kSize + 0.1f) + 1);
-    for (eng::BoxCollider* zone : {field.blueZone, field.redZone}) zone->size.z = depth;
-    field.blueZone->GetTransform().SetPosition({0, 0, -2 - depth / 2});
-    field.redZone->GetTransform().SetPosition({0, 0, 2 + depth / 2});
+    const int room = FitSimZones(field, biggest);
+    for (const auto& [name, team] : {std::pair{"blue", &options.blue}, std::pair{"red", &options.red}})
+        if (team->Total() > room)
+            eng::Log::Warning(std::string("sim: the flat play area holds ") + std::to_string(room) +
+                              " units a side; " + name + " asks for " + std::to_string(team->Total()) +
+                              ", so only part of it is placed");
     world.Frame(1.0 / 60);
 
     report.placedBlue = PlaceTeam(*field.controller, *field.blueZone, options.blue, types, options.randomLayout);

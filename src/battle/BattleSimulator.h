@@ -59,6 +59,12 @@ struct SimReport {
     std::string ToJson() const;
 };
 
+struct Battlefield;
+// Sizes and places both spawn zones of `field` for armies of up to `units` a side: the
+// standard zone, made deeper and then wider only as far as the flat play area reaches, so
+// no zone extends onto the slopes. Answers how many units a zone holds in the grid layout
+// (fewer than `units` when the flat area is too small for them).
+int FitSimZones(Battlefield& field, int units);
 // Runs one battle in a fresh World. The configuration, the templates and the physics
 // settings must be installed (see PrepareSimulation).
 SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uint32_t seed);

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/RagdollMixer.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/AnimatorParam.h"
 #include "foundation/LayerName.h"
@@ -55,7 +56,14 @@ void Unit::Dead() {
     if (auto* m = redModel.Get()) m->SetActive(false);
     if (auto* m = deadModel.Get()) m->SetActive(true);
     if (auto* tree = behaviorTree.Get()) tree->SetEnabled(false);
-    if (auto* body = rb.Get()) body->isKinematic = true;
+    if (auto* body = rb.Get()) {
+        body->isKinematic = true;
+        // The corpse is its ragdoll now: the upright capsule left standing where the unit fell
+        // would stop the blades thrown past it.
+        std::vector<eng::Collider*> colliders;
+        body->GetGameObject().GetComponents(colliders);
+        for (eng::Collider* c : colliders) c->SetEnabled(false);
+    }
     Utils::SetLayerRecursively(Transform(), LayerName::Dead);
     if (auto* a = animator.Get()) a->SetTrigger(AnimatorParam::Dead);
     if (auto* m = mixer.Get()) m->BeginTransition(1);

@@ -125,7 +125,13 @@ void UnitController::Freeze() {
 bool TouchedGroundPoint(eng::Camera* camera, uint32_t groundLayer, glm::vec3& point, glm::vec3& normal) {
     if (!camera || !eng::Input::GetMouseButton(eng::Input::kPrimaryButton) || Utils::HasElementAtMousePos())
         return false;
-    const eng::Ray ray = camera->ScreenPointToRay(eng::Input::MousePosition());
+    // A desktop drag that leaves the window still reports the pointer: nothing is placed
+    // where the player cannot see it.
+    const glm::vec2 mouse = eng::Input::MousePosition();
+    const glm::ivec4 rect = camera->PixelRect();
+    if (mouse.x < rect.x || mouse.y < rect.y || mouse.x >= rect.x + rect.z || mouse.y >= rect.y + rect.w)
+        return false;
+    const eng::Ray ray = camera->ScreenPointToRay(mouse);
     eng::RaycastHit hit;
     if (!eng::Physics::Raycast(ray.origin, ray.direction, hit, eng::Physics::kInfinity, groundLayer)) return false;
     point = hit.point;

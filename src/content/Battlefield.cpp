@@ -76,12 +76,31 @@ eng::BoxCollider* BuildZone(const char* name, const glm::vec3& center, bool red,
 }
 } // namespace
 
-float Battlefield::GroundHeight(float x, float z) {
-    const float west = Rise(-x - kFlatHalfSize, kGentleSlopeDegrees, 8.0f);
-    const float east = Rise(x - kFlatHalfSize, kSteepSlopeDegrees, 10.0f);
-    const float north = Rise(z - kFlatHalfSize, kGentleSlopeDegrees, 8.0f);
-    const float south = Rise(-z - kFlatHalfSize, kSteepSlopeDegrees, 10.0f);
+namespace {
+// The shape of the terrain, which the ground's triangles sample at their corners.
+float Shape(float x, float z) {
+    const float west = Rise(-x - Battlefield::kFlatHalfSize, Battlefield::kGentleSlopeDegrees, 8.0f);
+    const float east = Rise(x - Battlefield::kFlatHalfSize, Battlefield::kSteepSlopeDegrees, 10.0f);
+    const float north = Rise(z - Battlefield::kFlatHalfSize, Battlefield::kGentleSlopeDegrees, 8.0f);
+    const float south = Rise(-z - Battlefield::kFlatHalfSize, Battlefield::kSteepSlopeDegrees, 10.0f);
     return std::max(std::max(west, east), std::max(north, south));
+}
+} // namespace
+
+float Battlefield::GroundHeight(float x, float z) {
+    // The height of the triangles themselves: where a slope meets its plateau between two grid
+    // lines, the triangles cut the corner of the shape by up to 0.7 (on the steep slopes), and
+    // a body lying there rests on the triangles, not on the shape.
+    const float step = 2 * kGroundHalfSize / kCells;
+    const float fx = (x + kGroundHalfSize) / step, fz = (z + kGroundHalfSize) / step;
+    if (!(fx >= 0 && fx <= kCells && fz >= 0 && fz <= kCells)) return Shape(x, z);
+    const int ix = std::min(static_cast<int>(fx), kCells - 1), iz = std::min(static_cast<int>(fz), kCells - 1);
+    const float u = fx - ix, v = fz - iz;
+    const float x0 = -kGroundHalfSize + ix * step, z0 = -kGroundHalfSize + iz * step;
+    const float a = Shape(x0, z0), b = Shape(x0 + step, z0), c = Shape(x0, z0 + step), d = Shape(x0 + step, z0 + step);
+    // Each cell is split along its b-c diagonal, as BuildBattlefield lays its triangles.
+    if (u + v <= 1) return a + u * (b - a) + v * (c - a);
+    return d + (1 - u) * (c - d) + (1 - v) * (b - d);
 }
 
 Battlefield BuildBattlefield(int maxUnits) {
@@ -95,7 +114,7 @@ Battlefield BuildBattlefield(int maxUnits) {
     for (int iz = 0; iz < n; ++iz)
         for (int ix = 0; ix < n; ++ix) {
             const float x = -kGroundHalfSize + ix * step, z = -kGroundHalfSize + iz * step;
-            collision->vertices.emplace_back(x, Battlefield::GroundHeight(x, z), z);
+            collision->vertices.emplace_back(x, Shape(x, z), z);
         }
     for (int iz = 0; iz < kCells; ++iz)
         for (int ix = 0; ix < kCells; ++ix) {

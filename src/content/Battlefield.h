@@ -31,7 +31,7 @@ struct Battlefield {
     static constexpr float kGentleSlopeDegrees = 30.0f;
     static constexpr float kSteepSlopeDegrees = 55.0f;
 
-    // The ground height at (x, z).
+    // The height at (x, z) of the ground's surface, the triangles bodies rest on.
     static float GroundHeight(float x, float z);
 };
 

@@ -47,7 +47,8 @@ std::optional<Utils::NamesList> ParseNamesList(const std::string& text, std::str
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse_error: a number beyond double range ("1e500") is an out_of_range.
         error = std::string("not valid JSON (") + e.what() + ")";
         return std::nullopt;
     }

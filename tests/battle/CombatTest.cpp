@@ -7,7 +7,10 @@
 #include "battle/NarutoAttackController.h"
 #include "battle/Shuriken.h"
 #include "battle/UnitTasks.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "foundation/LayerName.h"
 #include "foundation/FxDespawnOnStop.h"
 #include "foundation/SimplePool.h"
 
@@ -161,6 +164,26 @@ TEST_F(CombatTest, BladeOnTheGroundDealsNothingAndReturnsAfterThreeSeconds) {
     EXPECT_FALSE(blade->canAttack) << "disarmed by its first contact, the ground";
     Frames(60 * 3);
     EXPECT_FALSE(blade->GetGameObject().IsActiveSelf());
+}
+
+// Blades touch the dead so they stick in corpses; a corpse that also kept its upright
+// capsule stood as an invisible pillar in the thrown blades' path, and ranged battles with
+// their dead between the lines dragged on for minutes.
+TEST_F(CombatTest, CorpseLeavesNothingStandingInTheWayOfThrownBlades) {
+    Unit& corpse = Place(melee, Battlefield::kRedZoneCenter);
+    Place(melee, Battlefield::kRedZoneCenter + glm::vec3(5, 0, 0)); // the battle goes on
+    Place(ranged, Battlefield::kBlueZoneCenter);
+    const glm::vec3 spot = corpse.GetTransform().GetPosition();
+    bool dead = false;
+    corpse.GetHit(1000, 0, dead);
+    ASSERT_TRUE(dead);
+    Frames(120); // the limp body settles on the ground
+    const uint32_t deadLayer = eng::Layers::GetMask({LayerName::Dead});
+    for (float height : {0.9f, 1.3f, 1.7f}) {
+        eng::RaycastHit hit;
+        EXPECT_FALSE(eng::Physics::Raycast(spot + glm::vec3(0, height, -3), {0, 0, 1}, hit, 6, deadLayer))
+            << "at " << height << " m something of the corpse stands: " << hit.collider->GetGameObject().GetName();
+    }
 }
 
 TEST_F(CombatTest, BothTeamsDyingInsideTheSlowDownIsADraw) {

@@ -1,6 +1,7 @@
 // Placement and removal on the real battlefield: zones, cap, clearance, slopes, the eraser.
 #include "BattleFixture.h"
 
+#include "battle/BattleSimulator.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -84,4 +85,55 @@ TEST_F(PlacementTest, EraserRemovesWithinTwoUnitsWithoutEndingTheBattle) {
     field.controller->RemoveAllUnit();
     Frames(1);
     EXPECT_EQ(Count(), 0u);
+}
+
+// The simulator's zones grow with the armies, but only over the flat play area (deeper
+// first, then wider); where even that is too small they say how many they hold.
+TEST_F(PlacementTest, SimulatorZonesGrowOnlyOverTheFlatArea) {
+    const float flatEdge = Battlefield::kFlatHalfSize - UnitTemplates::kSize;
+    const float spacing = 2 * UnitTemplates::kSize + 0.1f;
+    int largest = 0;
+    for (int units : {1, 100, 200, 350, 495, 800, 1000}) {
+        const int room = FitSimZones(field, units);
+        for (const eng::BoxCollider* zone : {field.blueZone, field.redZone}) {
+            const glm::vec3 c = zone->GetTransform().GetPosition();
+            EXPECT_LE(std::abs(c.x) + zone->size.x / 2, flatEdge) << units << " units";
+            EXPECT_LE(std::abs(c.z) + zone->size.z / 2, flatEdge) << units << " units";
+            EXPECT_EQ(zone->size.y, Battlefield::kZoneSize.y);
+        }
+        EXPECT_LT(field.blueZone->GetTransform().GetPosition().z + field.blueZone->size.z / 2,
+                  field.redZone->GetTransform().GetPosition().z - field.redZone->size.z / 2)
+            << "the zones keep apart";
+        if (units == 1) EXPECT_EQ(field.blueZone->size, Battlefield::kZoneSize) << "small armies: the standard zone";
+        EXPECT_GE(room, largest) << units << " units: more units never get less room";
+        largest = std::max(largest, room);
+        if (room < units) {
+            // Short only when the zone fills the flat area's width and its half's depth.
+            EXPECT_GT(field.blueZone->size.x, 2 * flatEdge - 2 * spacing) << units << " units";
+            EXPECT_GT(field.blueZone->size.z / 2 - field.blueZone->GetTransform().GetPosition().z,
+                      flatEdge - 2 * spacing)
+                << units << " units";
+        }
+    }
+    EXPECT_GE(largest, 400) << "the flat area holds hundreds a side";
+}
+
+TEST_F(PlacementTest, APressOutsideTheViewIsNoBattlefieldTouch) {
+    eng::Camera* camera = eng::Camera::Main();
+    const glm::vec3 centre = camera->WorldToScreenPoint(Battlefield::kBlueZoneCenter);
+    const glm::ivec4 rect = camera->PixelRect();
+    glm::vec3 point, normal;
+    eng::Input::InjectMouseButton(eng::Input::kPrimaryButton, true);
+    struct Case {
+        glm::vec2 at;
+        bool touches;
+    };
+    for (const Case& c : {Case{{centre.x, centre.y}, true}, Case{{rect.x - 30.0f, centre.y}, false},
+                          Case{{rect.x + rect.z + 5.0f, centre.y}, false}, Case{{centre.x, rect.y - 1.0f}, false}}) {
+        eng::Input::InjectMouseMove(c.at);
+        world.Frame(1.0 / 60);
+        EXPECT_EQ(TouchedGroundPoint(camera, field.controller->GroundLayer(), point, normal), c.touches)
+            << c.at.x << ", " << c.at.y;
+    }
+    Release();
 }

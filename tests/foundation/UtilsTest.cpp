@@ -272,6 +272,7 @@ TEST_F(UtilsNames, UnusableAssetIsReportedOnceWithWhatWasWrong) {
     };
     const Case cases[] = {
         {"{ names: [", "not valid JSON"},
+        {R"({"names": ["Alpha", 1e500]})", "number overflow"},
         {R"(["Alpha"])", "expected a JSON object"},
         {R"({"list": ["Alpha"]})", "missing member 'names'"},
         {R"({"names": "Alpha"})", "must be an array of strings"},

@@ -499,13 +499,16 @@ void Animator::DispatchEvents() {
     if (_pendingEvents.empty()) return;
     // The events live in the controller's clips; a receiver may swap the controller.
     const std::shared_ptr<const AnimatorController> keepAlive = _controller;
+    // Swapped out while receivers run (one may make this animator collect events again),
+    // handed back afterwards so the next frame reuses their storage.
     std::vector<const AnimationEvent*> events;
     events.swap(_pendingEvents);
-
-    std::vector<Component*> components;
-    GetGameObject().GetComponents<Component>(components);
     std::vector<Ref<Component>> receivers;
-    for (Component* c : components)
+    receivers.swap(_receiverScratch);
+    receivers.clear();
+    _componentScratch.clear();
+    GetGameObject().GetComponents<Component>(_componentScratch);
+    for (Component* c : _componentScratch)
         if (dynamic_cast<IAnimationEventReceiver*>(c)) receivers.emplace_back(c);
 
     for (const AnimationEvent* e : events) {
@@ -522,6 +525,11 @@ void Animator::DispatchEvents() {
                                                                    "': animation event '" + e->functionName +
                                                                    "' has no receiver");
     }
+    if (_pendingEvents.empty()) {
+        events.clear();
+        _pendingEvents.swap(events);
+    }
+    _receiverScratch.swap(receivers);
 }
 
 } // namespace eng

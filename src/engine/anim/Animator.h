@@ -168,6 +168,8 @@ private:
     std::vector<Pose> _snapshot;
     std::vector<Pose> _poseA, _poseB, _scratch;
     std::vector<const AnimationEvent*> _pendingEvents;
+    std::vector<Component*> _componentScratch; // DispatchEvents' lookups, kept for their storage
+    std::vector<Ref<Component>> _receiverScratch;
     mutable std::vector<int> _warned;
     bool _bound = false;
 };

@@ -36,6 +36,7 @@ void RagdollMixer::BeginTransition(int state) {
     if (state == _state) return;
     _state = state;
     _blend = 0;
+    _restTime = -1;
     glm::vec3 back(0.0f);
     float pelvisHeight = 0;
     if (Transform* pelvis = links.empty() ? nullptr : links[0].bone.Get()) {
@@ -62,7 +63,42 @@ void RagdollMixer::BeginTransition(int state) {
     }
 }
 
+void RagdollMixer::Settle() {
+    if (_restStart.size() != links.size()) {
+        _restStart.resize(links.size());
+        _restTime = -1;
+    }
+    bool awake = false, still = _restTime >= 0;
+    for (size_t i = 0; i < links.size(); ++i) {
+        Rigidbody* body = links[i].body.Get();
+        if (!body || body->isKinematic || body->IsSleeping()) continue;
+        awake = true;
+        const glm::vec3 d = body->GetTransform().GetPosition() - _restStart[i];
+        if (glm::dot(d, d) > settleDistance * settleDistance) still = false;
+    }
+    if (!awake) {
+        _restTime = -1;
+        return;
+    }
+    if (!still) {
+        // Moving (or just woken): the rest starts again from here.
+        for (size_t i = 0; i < links.size(); ++i)
+            if (Rigidbody* body = links[i].body.Get()) _restStart[i] = body->GetTransform().GetPosition();
+        _restTime = 0;
+        return;
+    }
+    _restTime += Time::DeltaTime();
+    if (_restTime + 1e-4f < settleTime) return;
+    for (const Link& l : links)
+        if (Rigidbody* body = l.body.Get(); body && !body->isKinematic) body->Sleep();
+    _restTime = -1;
+}
+
 void RagdollMixer::FixedUpdate() {
+    if (_state == 1) {
+        Settle();
+        return;
+    }
     if (_state != 0) return;
     if (_previous.size() != links.size()) _previous.resize(links.size());
     for (size_t i = 0; i < links.size(); ++i) {

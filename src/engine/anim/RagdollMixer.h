@@ -7,7 +7,11 @@
 //                       step, so weapons can strike them while the animation plays;
 //   state 1 (ragdoll):  the bodies are dynamic and jointed; after the animation has posed the
 //                       skeleton each frame, the bones take the bodies' world poses, blended
-//                       in over `blendTime` seconds of game time.
+//                       in over `blendTime` seconds of game time. Once no body has moved more
+//                       than `settleDistance` for `settleTime` seconds, the ragdoll is put to
+//                       sleep where it lies (a limb twitching on the ground keeps a pile of
+//                       ragdolls busy for ever otherwise); a push, a force or a touch by a
+//                       moving body wakes it as any sleeping body.
 // BeginTransition(1) hands the bodies the bones' current motion, so a falling unit keeps its
 // momentum. BeginTransition(0) makes the bodies kinematic again.
 #include <vector>
@@ -35,6 +39,10 @@ public:
     // pelvis) get this much speed (m/s per metre of height) backwards and parts below it
     // forwards, so a dead unit folds instead of balancing on stiff legs.
     float collapseSpeed = 2.5f;
+    // A ragdoll whose bodies all stay within this many metres of where they were for
+    // settleTime seconds of game time counts as lying still.
+    float settleDistance = 0.05f;
+    float settleTime = 1.0f;
 
     int State() const { return _state; }
     // Starts the transition to state 0 (animated) or 1 (ragdoll); other states are ignored.
@@ -53,10 +61,15 @@ private:
         glm::vec3 position{0.0f};
         glm::quat rotation{1, 0, 0, 0};
     };
+    // In state 1: puts the ragdoll to sleep once it has lain still for settleTime.
+    void Settle();
+
     int _state = 0;
     float _blend = 1.0f; // 0..1 into the current state
     std::vector<Sample> _previous; // bone poses at the last physics step (for hand-over velocity)
     float _previousDt = 0;
+    std::vector<glm::vec3> _restStart; // in state 1: body positions when the current rest began
+    float _restTime = -1;              // seconds resting so far; < 0 before the first look
 };
 
 } // namespace eng

@@ -1,7 +1,11 @@
 #include "engine/app/Application.h"
 
 #include <SDL.h>
+#include <imgui.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -32,12 +36,35 @@ struct LoopState {
     int targetFrameRate = -1;
     bool quitRequested = false;
     bool headless = false;
+    bool fixedClock = false;
     long long frameCount = 0;
+    Application::FrameObserver observer;
+    FrameTiming lastFrame;
 };
 
 LoopState& State() {
     static LoopState state;
     return state;
+}
+
+using LoopClock = std::chrono::steady_clock;
+
+double Seconds(LoopClock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double CpuClockSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+// CPU seconds used so far by every thread of the process.
+double ProcessCpuSeconds() { return CpuClockSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+// CPU seconds used so far by the calling thread.
+double ThreadCpuSeconds() { return CpuClockSeconds(CLOCK_THREAD_CPUTIME_ID); }
+
+void FinishFrame(const FrameTiming& timing) {
+    LoopState& state = State();
+    state.lastFrame = timing;
+    if (state.observer) state.observer(timing);
 }
 
 class WorldClient final : public FrameClient {
@@ -55,12 +82,62 @@ bool FrameLimitReached(const AppOptions& options) {
 int RunHeadless(const AppOptions& options, FrameClient& client) {
     Screen::SetSize(Screen::headlessWidth, Screen::headlessHeight);
     while (!FrameLimitReached(options) && !State().quitRequested) {
+        const LoopClock::time_point start = LoopClock::now();
+        const double cpuStart = ProcessCpuSeconds();
         client.Frame(Application::headlessDeltaSeconds);
         ++State().frameCount;
+        FrameTiming timing;
+        timing.wallSeconds = timing.ownCpuSeconds = Seconds(LoopClock::now() - start);
+        timing.processCpuSeconds = ProcessCpuSeconds() - cpuStart;
+        FinishFrame(timing);
     }
     client.ApplicationQuit();
     return static_cast<int>(ExitCode::Ok);
 }
+
+// The interface renderer as the World sees it: forwards every phase and times Render. Its GL
+// calls sit inside UiRenderer, out of reach, so the time the loop's thread spent off the CPU
+// (waiting for the driver's rasteriser threads, which it does when the interface's draws
+// make the driver finish the scene) stands for its time inside GL.
+class TimedUiRenderer final : public IWorldSystem {
+public:
+    explicit TimedUiRenderer(UiRenderer& ui) : _ui(ui) {}
+
+    int Order() const override { return _ui.Order(); }
+    void FixedStep(float fixedDeltaTime) override { _ui.FixedStep(fixedDeltaTime); }
+    void AfterFixedStep() override { _ui.AfterFixedStep(); }
+    void Update() override { _ui.Update(); }
+    void Cameras() override { _ui.Cameras(); }
+    void Render() override {
+        const LoopClock::time_point start = LoopClock::now();
+        const double cpuStart = ThreadCpuSeconds();
+        _ui.Render();
+        _seconds = Seconds(LoopClock::now() - start);
+        _cpuSeconds = std::min(_seconds, ThreadCpuSeconds() - cpuStart);
+        _drawCalls = 0;
+        _triangles = 0;
+        if (const auto* data = static_cast<const ImDrawData*>(_ui.Painter().DrawDataHandle())) {
+            for (int i = 0; i < data->CmdListsCount; ++i) _drawCalls += data->CmdLists[i]->CmdBuffer.Size;
+            _triangles = data->TotalIdxCount / 3;
+        }
+    }
+    void EndOfFrame() override { _ui.EndOfFrame(); }
+    void Shutdown() override { _ui.Shutdown(); }
+
+    // Of the last Render; zero before the first.
+    double RenderSeconds() const { return _seconds; }
+    // Of that, the loop thread's CPU time.
+    double RenderCpuSeconds() const { return _cpuSeconds; }
+    int DrawCalls() const { return _drawCalls; }
+    int64_t Triangles() const { return _triangles; }
+
+private:
+    UiRenderer& _ui;
+    double _seconds = 0;
+    double _cpuSeconds = 0;
+    int _drawCalls = 0;
+    int64_t _triangles = 0;
+};
 
 // The renderer of a windowed World run: registered with the World while the window's GL
 // context exists, and unregistered and destroyed before the context goes.
@@ -75,21 +152,38 @@ public:
         World::Current().AddSystem(*_renderer);
         // The interface draws over the scene (a later Render order), while the context lives.
         _ui = std::make_unique<UiRenderer>();
-        World::Current().AddSystem(*_ui);
+        _timedUi = std::make_unique<TimedUiRenderer>(*_ui);
+        World::Current().AddSystem(*_timedUi);
         return true;
     }
     ~WorldRenderer() {
         if (_ui && World::HasCurrent()) {
             _ui->Shutdown(); // its GL objects go with the context
-            World::Current().RemoveSystem(*_ui);
+            World::Current().RemoveSystem(*_timedUi);
         }
         if (_renderer && World::HasCurrent()) World::Current().RemoveSystem(*_renderer);
     }
     bool Active() const { return _renderer != nullptr; }
 
+    // Adds what the renderers measured in the last frame.
+    void Measure(FrameTiming& timing) const {
+        if (!_renderer) return;
+        const RenderStats& stats = _renderer->Stats();
+        timing.renderPrepareSeconds = stats.prepareSeconds;
+        timing.renderSubmitSeconds = stats.submitSeconds;
+        timing.drawCalls = stats.drawCalls;
+        timing.triangles = stats.triangles;
+        timing.shadowTriangles = stats.shadowTriangles;
+        timing.uiSeconds = _timedUi->RenderSeconds();
+        timing.uiCpuSeconds = _timedUi->RenderCpuSeconds();
+        timing.uiDrawCalls = _timedUi->DrawCalls();
+        timing.uiTriangles = _timedUi->Triangles();
+    }
+
 private:
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<UiRenderer> _ui;
+    std::unique_ptr<TimedUiRenderer> _timedUi;
 };
 
 class WindowedLoop {
@@ -118,6 +212,8 @@ public:
         bool screenshotWritten = false;
 
         while (!FrameLimitReached(_options) && !State().quitRequested) {
+            const LoopClock::time_point wallStart = LoopClock::now();
+            const double cpuStart = ProcessCpuSeconds();
             if (!PumpEvents()) {
                 closed = true;
                 break;
@@ -130,7 +226,7 @@ public:
 
             const Uint64 frameStart = SDL_GetPerformanceCounter();
             // The first frame, and the first after a pause, count one nominal frame.
-            const double delta = previous == 0 || _options.fixedClock
+            const double delta = previous == 0 || State().fixedClock
                                      ? Application::headlessDeltaSeconds
                                      : static_cast<double>(frameStart - previous) / frequency;
             previous = frameStart;
@@ -155,7 +251,20 @@ public:
                 screenshotWritten = true;
                 Log::Info("screenshot written to '" + _options.screenshotPath.string() + "'");
             }
+            const LoopClock::time_point swapStart = LoopClock::now();
             _window.Swap();
+            const LoopClock::time_point swapEnd = LoopClock::now();
+
+            FrameTiming timing;
+            // Only the screenshot's read-back lies between the World's frame and the swap.
+            timing.swapSeconds = Seconds(swapEnd - swapStart);
+            timing.wallSeconds = Seconds(swapEnd - wallStart);
+            renderer.Measure(timing);
+            timing.glSeconds =
+                timing.renderSubmitSeconds + (timing.uiSeconds - timing.uiCpuSeconds) + timing.swapSeconds;
+            timing.ownCpuSeconds = std::max(0.0, timing.wallSeconds - timing.glSeconds);
+            timing.processCpuSeconds = ProcessCpuSeconds() - cpuStart;
+            FinishFrame(timing);
             Pace(frameStart, frequency);
         }
 
@@ -261,6 +370,7 @@ int Application::Run(const AppOptions& options, FrameClient& client) {
     state.quitRequested = false;
     state.headless = options.headless;
     state.frameCount = 0;
+    state.fixedClock = options.fixedClock;
     if (options.headless) return RunHeadless(options, client);
     WindowedLoop loop(options, client);
     return loop.Run();
@@ -273,6 +383,12 @@ void Application::SetTargetFrameRate(int framesPerSecond) {
 int Application::TargetFrameRate() { return State().targetFrameRate; }
 
 void Application::Quit() { State().quitRequested = true; }
+
+void Application::SetFixedClock(bool fixed) { State().fixedClock = fixed; }
+
+void Application::SetFrameObserver(FrameObserver observer) { State().observer = std::move(observer); }
+
+const FrameTiming& Application::LastFrameTiming() { return State().lastFrame; }
 
 bool Application::IsHeadless() { return State().headless; }
 

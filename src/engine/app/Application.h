@@ -12,7 +12,11 @@
 // back to back.
 // Both stop at the frame limit (AppOptions::frames), when the window is closed, or after
 // the frame in which Quit() was called, and then notify ApplicationQuit once.
+// Every frame is timed (engine/app/FrameTiming.h); a frame observer receives the figures.
+#include <functional>
+
 #include "engine/app/AppOptions.h"
+#include "engine/app/FrameTiming.h"
 
 namespace eng {
 
@@ -37,6 +41,17 @@ public:
 
     // Ends the loop after the current frame.
     static void Quit();
+
+    // Switches the windowed loop between the real clock and the fixed 1/60 s one
+    // (AppOptions::fixedClock) from the next frame on; Run starts from the options' value.
+    static void SetFixedClock(bool fixed);
+
+    // Called after every frame (windowed: after the swap) with what it cost; empty for none.
+    // Stays set across runs until replaced.
+    using FrameObserver = std::function<void(const FrameTiming&)>;
+    static void SetFrameObserver(FrameObserver observer);
+    // The figures of the last completed frame.
+    static const FrameTiming& LastFrameTiming();
 
     // Whether the running (or last) loop is headless.
     static bool IsHeadless();

@@ -402,6 +402,12 @@ void World::RemoveSystem(IWorldSystem& system) {
     _systems.erase(std::remove(_systems.begin(), _systems.end(), &system), _systems.end());
 }
 
+const std::vector<IWorldSystem*>& World::SystemsSnapshot() {
+    // A copy, so systems may be added or removed during a phase; reused, so a frame allocates nothing.
+    _systemsSnapshot = _systems;
+    return _systemsSnapshot;
+}
+
 void World::FixedSteps() {
     Time::State& s = Time::S();
     while (s.fixedDeltaTime > 0 && s.accumulator + 1e-9 >= s.fixedDeltaTime) {
@@ -411,8 +417,8 @@ void World::FixedSteps() {
         ++s.fixedStepCount;
         s.inFixedStep = true;
         RunList(kFixedUpdate);
-        for (IWorldSystem* sys : std::vector<IWorldSystem*>(_systems)) sys->FixedStep(step);
-        for (IWorldSystem* sys : std::vector<IWorldSystem*>(_systems)) sys->AfterFixedStep();
+        for (IWorldSystem* sys : SystemsSnapshot()) sys->FixedStep(step);
+        for (IWorldSystem* sys : SystemsSnapshot()) sys->AfterFixedStep();
         _routines->AfterFixedStep();
         s.inFixedStep = false;
     }
@@ -442,12 +448,12 @@ void World::Frame(double unscaledDeltaSeconds) {
     RunList(kUpdate);
     _routines->AfterUpdate();
     TweenManager::Update(static_cast<float>(s.deltaTime), static_cast<float>(real));
-    for (IWorldSystem* sys : std::vector<IWorldSystem*>(_systems)) sys->Update();
+    for (IWorldSystem* sys : SystemsSnapshot()) sys->Update();
     RunList(kLateUpdate);
-    for (IWorldSystem* sys : std::vector<IWorldSystem*>(_systems)) sys->Cameras();
-    for (IWorldSystem* sys : std::vector<IWorldSystem*>(_systems)) sys->Render();
+    for (IWorldSystem* sys : SystemsSnapshot()) sys->Cameras();
+    for (IWorldSystem* sys : SystemsSnapshot()) sys->Render();
     _routines->EndOfFrame();
-    for (IWorldSystem* sys : std::vector<IWorldSystem*>(_systems)) sys->EndOfFrame();
+    for (IWorldSystem* sys : SystemsSnapshot()) sys->EndOfFrame();
     ProcessDestroys();
     ProcessSceneLoads();
     _inFrame = false;

@@ -134,6 +134,7 @@ private:
     void RunList(List list);
     void CompactLists();
     void FixedSteps();
+    const std::vector<IWorldSystem*>& SystemsSnapshot();
     void ProcessDestroys();
     void DeleteObject(GameObject& object);
     void DestroyHooks(GameObject& object);
@@ -159,6 +160,7 @@ private:
     std::vector<DelayedDestroy> _delayedDestroys;
     std::unique_ptr<RoutineScheduler> _routines;
     std::vector<IWorldSystem*> _systems;
+    std::vector<IWorldSystem*> _systemsSnapshot; // the systems a phase walks (see SystemsSnapshot)
     bool _inFrame = false;
     bool _quitting = false;
     World* _previous = nullptr;

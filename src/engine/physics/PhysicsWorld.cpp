@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
@@ -82,6 +81,14 @@ bool SameScale(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = glm::abs(a - b);
     return d.x <= 1e-5f * std::max(1.0f, a.x) && d.y <= 1e-5f * std::max(1.0f, a.y) &&
            d.z <= 1e-5f * std::max(1.0f, a.z);
+}
+
+// SameScale on squared scales. Those read from a turning parent's matrix wander in their
+// last bits from step to step, which is no change of the collider's size.
+bool SameScaleSq(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = glm::abs(a - b);
+    return d.x <= 2e-5f * std::max(1.0f, a.x) && d.y <= 2e-5f * std::max(1.0f, a.y) &&
+           d.z <= 2e-5f * std::max(1.0f, a.z);
 }
 
 glm::vec3 ColumnScaleSq(const glm::mat4& m) {
@@ -236,6 +243,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     dispatcher->setNearCallback(&FilteredNearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
+    // Most proxies move every step: one pass over the whole tree in the broadphase's collide
+    // finds their new pairs for less than a query from the root for each moved proxy.
+    broadphase->m_deferedcollide = true;
     filter = std::make_unique<BroadphaseFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solverPool = std::make_unique<btConstraintSolverPoolMt>(1);
@@ -516,6 +526,7 @@ void PhysicsWorld::Impl::Flush() {
         b.queuedBuild = false;
         Build(bi);
         built = true;
+        ++builds;
     }
     buildQueue.clear();
     retiredShapes.clear();
@@ -843,7 +854,9 @@ void PhysicsWorld::Impl::Build(int32_t bi) {
         b.synced = objectPose;
         b.current = b.previous = pose;
         AddToWorld(b);
-        if (b.kind == BodyKind::Trigger) b.object->forceActivationState(DISABLE_DEACTIVATION);
+        // A static collider counts as asleep, as Bullet's static rigid bodies do: bodies resting
+        // on it asleep cost no collision test with it until they wake.
+        b.object->forceActivationState(b.kind == BodyKind::Trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         ListAdd(bi, kFixed);
         ComputeBounds(b);
         return;
@@ -1249,7 +1262,7 @@ void PhysicsWorld::Impl::SyncInputs(bool applyForces) {
         if (t.hasChanged) {
             t.hasChanged = false;
             const glm::vec3 ls = t.GetLocalScale();
-            if (parentScaleSq * ls * ls != b.scaleSq) {
+            if (!SameScaleSq(parentScaleSq * ls * ls, b.scaleSq)) {
                 QueueBuild(bi);
                 structural = true;
                 continue;
@@ -1492,6 +1505,8 @@ void PhysicsWorld::FixedStep(float dt) {
     m.aabbsFresh = false;
     m.SyncOutputs();
     _stats.steps = m.step;
+    _stats.bodiesBuilt = static_cast<int>(m.builds - m.buildsReported);
+    m.buildsReported = m.builds;
     _stats.rigidbodies = static_cast<int>(m.lists[Impl::kKinematic].size() + m.lists[Impl::kDynamic].size());
     _stats.staticColliders = 0;
     for (int32_t bi : m.lists[Impl::kFixed]) _stats.staticColliders += m.bodies[static_cast<size_t>(bi)].kind == BodyKind::Static;
@@ -1517,6 +1532,7 @@ void PhysicsWorld::SyncTransforms() {
 
 namespace {
 struct PendingContact {
+    uint64_t key = 0; // the collider pair
     Ref<Collider> a, b;
     bool trigger = false;
     struct Point {
@@ -1546,26 +1562,65 @@ void ForEachReceiver(Collider& collider, F&& deliver) {
     GameObject* objects[2] = {&collider.GetGameObject(), nullptr};
     if (Rigidbody* rb = collider.GetAttachedRigidbody(); rb && &rb->GetGameObject() != objects[0])
         objects[1] = &rb->GetGameObject();
-    std::vector<Ref<Component>> receivers;
+    // Taken before any is called (a receiver may add or remove components); the usual
+    // handful needs no heap.
+    constexpr size_t kInline = 16;
+    Ref<Component> first[kInline];
+    std::vector<Ref<Component>> more;
+    size_t count = 0;
     for (GameObject* go : objects) {
         if (!go || !go->IsActiveInHierarchy()) continue;
-        for (size_t i = 0; i < go->ComponentCount(); ++i) receivers.emplace_back(&go->GetComponentAt(i));
+        for (size_t i = 0; i < go->ComponentCount(); ++i) {
+            if (count < kInline)
+                first[count++] = Ref<Component>(&go->GetComponentAt(i));
+            else
+                more.emplace_back(&go->GetComponentAt(i));
+        }
     }
-    for (const Ref<Component>& r : receivers)
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = first[i].Get(); c && c->IsAwake()) deliver(*c);
+    for (const Ref<Component>& r : more)
         if (Component* c = r.Get(); c && c->IsAwake()) deliver(*c);
 }
 
-Collision MakeCollision(const PendingContact& p, bool sideA) {
+void MakeCollision(const PendingContact& p, bool sideA, Collision& c) {
     Collider* self = sideA ? p.a.Get() : p.b.Get();
     Collider* other = sideA ? p.b.Get() : p.a.Get();
-    Collision c;
     c.collider = other;
     c.rigidbody = other->GetAttachedRigidbody();
     c.gameObject = c.rigidbody ? &c.rigidbody->GetGameObject() : &other->GetGameObject();
+    c.contacts.clear();
     for (const PendingContact::Point& pt : p.points)
         c.contacts.push_back(ContactPoint{pt.position, sideA ? pt.normalOnB : -pt.normalOnB, pt.distance, self, other});
     c.relativeVelocity = sideA ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
-    return c;
+}
+
+// What reporting contacts fills each step, kept with its capacity so that a running battle
+// reports its contacts without allocating.
+struct ContactScratch {
+    std::vector<PendingContact> begun; // the first `count` are this step's
+    size_t count = 0;
+    Collision collision;
+    bool busy = false;
+
+    PendingContact& Add(uint64_t key) {
+        if (count == begun.size()) begun.emplace_back();
+        PendingContact& p = begun[count++];
+        p.key = key;
+        p.points.clear();
+        return p;
+    }
+    // The pair begun this step with this key, or null; the points of one pair come in a row.
+    PendingContact* Find(uint64_t key) {
+        for (size_t i = count; i-- > 0;)
+            if (begun[i].key == key) return &begun[i];
+        return nullptr;
+    }
+};
+
+ContactScratch& SharedContactScratch() {
+    static ContactScratch scratch;
+    return scratch;
 }
 } // namespace
 
@@ -1573,8 +1628,10 @@ void PhysicsWorld::Impl::ReportContacts() {
     PROFILE_SCOPE("Physics.Contacts");
     touchingBefore.Swap(touching);
     touching.Clear();
-    std::vector<PendingContact> begun;
-    std::unordered_map<uint64_t, size_t> begunIndex;
+    ContactScratch nested;
+    ContactScratch& scratch = SharedContactScratch().busy ? nested : SharedContactScratch();
+    scratch.busy = true;
+    scratch.count = 0;
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -1599,22 +1656,20 @@ void PhysicsWorld::Impl::ReportContacts() {
                                         : (static_cast<uint64_t>(crb.serial) << 32 | cra.serial);
             const bool fresh = touching.Insert(key);
             if (touchingBefore.Contains(key)) continue;
-            size_t index;
+            PendingContact* pending;
             if (fresh) {
-                index = begun.size();
-                begunIndex[key] = index;
-                PendingContact& p = begun.emplace_back();
+                PendingContact& p = scratch.Add(key);
+                pending = &p;
                 p.a = Ref<Collider>(cra.collider);
                 p.b = Ref<Collider>(crb.collider);
                 p.trigger = ra.kind == BodyKind::Trigger || rb.kind == BodyKind::Trigger;
                 p.velocityA = PointVelocity(ra, pt.getPositionWorldOnA(), lastStep);
                 p.velocityB = PointVelocity(rb, pt.getPositionWorldOnB(), lastStep);
             } else {
-                auto it = begunIndex.find(key);
-                if (it == begunIndex.end()) continue;
-                index = it->second;
+                pending = scratch.Find(key);
+                if (!pending) continue;
             }
-            PendingContact& p = begun[index];
+            PendingContact& p = *pending;
             const bool sameOrder = p.a.Get() == cra.collider;
             const glm::vec3 point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
             const glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);
@@ -1623,7 +1678,8 @@ void PhysicsWorld::Impl::ReportContacts() {
     }
     owner._stats.touchingPairs = touching.Size();
     // Receivers may enable, disable or destroy anything; each pair is checked again first.
-    for (const PendingContact& p : begun) {
+    for (size_t i = 0; i < scratch.count; ++i) {
+        const PendingContact& p = scratch.begun[i];
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? p.a.Get() : p.b.Get();
             Collider* other = side == 0 ? p.b.Get() : p.a.Get();
@@ -1633,11 +1689,13 @@ void PhysicsWorld::Impl::ReportContacts() {
                     if (Collider* o = side == 0 ? p.b.Get() : p.a.Get()) c.OnTriggerEnter(*o);
                 });
             } else {
-                const Collision collision = MakeCollision(p, side == 0);
+                Collision& collision = scratch.collision;
+                MakeCollision(p, side == 0, collision);
                 ForEachReceiver(*self, [&](Component& c) { c.OnCollisionEnter(collision); });
             }
         }
     }
+    scratch.busy = false;
 }
 
 void PhysicsWorld::AfterFixedStep() { _impl->ReportContacts(); }

@@ -55,6 +55,7 @@ struct PhysicsStats {
     int kinematicActive = 0;  // kinematic bodies in the broadphase this step
     int kinematicParked = 0;  // kinematic bodies kept out of it
     int touchingPairs = 0;    // collider pairs in contact after the step
+    int bodiesBuilt = 0;      // bodies built or rebuilt for this step (new, or a setting or size changed)
     int64_t steps = 0;
 };
 

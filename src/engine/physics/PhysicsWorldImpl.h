@@ -224,6 +224,8 @@ struct PhysicsWorld::Impl {
     uint32_t matrix[32] = {};
     bool parking = true;
     int64_t step = 0;
+    int64_t builds = 0;         // bodies built so far
+    int64_t buildsReported = 0; // ... as of the last step's stats
     bool aabbsFresh = true;      // broadphase boxes match the poses (false after a step)
     float lastStep = 0.02f;
 

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +24,12 @@
 namespace eng {
 namespace {
 Renderer* g_current = nullptr;
+
+using StatsClock = std::chrono::steady_clock;
+
+double SecondsSince(StatsClock::time_point start) {
+    return std::chrono::duration<double>(StatsClock::now() - start).count();
+}
 
 // Frames between sweeps of GPU copies whose mesh or texture is gone.
 constexpr uint64_t kSweepInterval = 120;
@@ -71,12 +78,14 @@ struct Renderer::Impl {
 
     // Puts the instances of both lists into the instance buffer: the shadow list's first.
     void UploadInstances(const DrawList* shadows, const DrawList& scene) {
+        const StatsClock::time_point fillStart = StatsClock::now();
         staging.clear();
         if (shadows)
             for (const DrawBatch& b : shadows->Batches())
                 staging.insert(staging.end(), b.instances.begin(), b.instances.end());
         for (const DrawBatch& b : scene.Batches())
             staging.insert(staging.end(), b.instances.begin(), b.instances.end());
+        stats.prepareSeconds += SecondsSince(fillStart);
         const GLsizeiptr bytes = static_cast<GLsizeiptr>(staging.size() * sizeof(InstanceData));
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         // Growing re-allocates; otherwise the old storage is orphaned so the GPU may still
@@ -213,6 +222,7 @@ struct Renderer::Impl {
         const CameraView view = camera.GetView();
         ++stats.cameras;
 
+        const StatsClock::time_point cullStart = StatsClock::now();
         const Light* light = Light::Main();
         const bool shadows = light && light->shadows != LightShadows::None &&
                              shadowMap.Ensure(std::clamp(settings.shadowResolution, 512, 4096));
@@ -221,8 +231,10 @@ struct Renderer::Impl {
             projection = ShadowProjection::Fit(view, light->Direction(), settings.shadowDistance,
                                                shadowMap.Resolution());
             shadowList.BuildShadowCasters(projection.viewProjection, camera.cullingMask);
+            stats.shadowTriangles += shadowList.TriangleCount();
         }
         drawList.Build(view, camera.cullingMask);
+        stats.prepareSeconds += SecondsSince(cullStart);
         UploadInstances(shadows ? &shadowList : nullptr, drawList);
 
         if (shadows) {
@@ -309,9 +321,19 @@ bool Renderer::Initialise(std::string& error) {
 
 const RenderStats& Renderer::Stats() const { return _impl->stats; }
 
+std::string Renderer::DeviceName() const {
+    if (!_impl->initialised) return {};
+    auto text = [](GLenum name) {
+        const GLubyte* value = glGetString(name);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
+    };
+    return text(GL_RENDERER) + "; " + text(GL_VERSION);
+}
+
 void Renderer::Render() {
     Impl& impl = *_impl;
     if (!impl.initialised) return;
+    const StatsClock::time_point renderStart = StatsClock::now();
     impl.stats = RenderStats{};
     ++impl.frame;
 
@@ -338,6 +360,7 @@ void Renderer::Render() {
         impl.meshes.Sweep();
         impl.targets.Sweep();
     }
+    impl.stats.submitSeconds = std::max(0.0, SecondsSince(renderStart) - impl.stats.prepareSeconds);
 }
 
 void Renderer::Finish() {

@@ -33,7 +33,14 @@ struct RenderStats {
     int instances = 0;
     // Triangles drawn in the scene passes (shadow maps not counted).
     int64_t triangles = 0;
+    // Triangles drawn into the shadow map.
+    int64_t shadowTriangles = 0;
     int cameras = 0;
+    // Wall time of Render: building the draw lists (culling, batching) and filling the
+    // instance staging buffer, and the rest, spent issuing GL calls. A software driver does
+    // part of its rasterising inside those calls and the rest at the swap.
+    double prepareSeconds = 0;
+    double submitSeconds = 0;
 };
 
 class Renderer final : public IWorldSystem {
@@ -59,6 +66,9 @@ public:
     void Render() override;
 
     const RenderStats& Stats() const;
+    // The GL driver's renderer and version strings ("llvmpipe (LLVM 15.0.6, 256 bits); 4.5 (Core
+    // Profile) Mesa 22.3.6"); empty before Initialise.
+    std::string DeviceName() const;
 
     // Waits until the GPU has finished everything issued (for timing).
     void Finish();

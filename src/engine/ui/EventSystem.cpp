@@ -210,6 +210,10 @@ void EventSystem::ProcessPress(Pointer& pointer, bool pressed, bool released, bo
     GameObject* current = data.pointerCurrentRaycast.gameObject.Get();
 
     if (pressed) {
+        // A pointer pressed again without having lifted (the mouse's stand-in touch 0 taken
+        // over by a real finger 0, or a lost lift): the old press ends first, without a
+        // click, or its control would stay held for good.
+        if (pointer.down) EndPressWithoutClick(pointer);
         pointer.down = true;
         data.eligibleForClick = true;
         data.delta = glm::vec2(0.0f);
@@ -311,7 +315,7 @@ void EventSystem::HandlePointerExitAndEnter(Pointer& pointer, GameObject* newEnt
     }
 }
 
-void EventSystem::ReleaseLost(Pointer& pointer) {
+void EventSystem::EndPressWithoutClick(Pointer& pointer) {
     PointerEventData& data = pointer.data;
     if (pointer.down) {
         Execute<IPointerUpHandler>(data.pointerPress.Get(),
@@ -324,6 +328,10 @@ void EventSystem::ReleaseLost(Pointer& pointer) {
     data.pointerPress.Reset();
     data.rawPointerPress.Reset();
     data.pointerDrag.Reset();
+}
+
+void EventSystem::ReleaseLost(Pointer& pointer) {
+    EndPressWithoutClick(pointer);
     HandlePointerExitAndEnter(pointer, nullptr);
 }
 

@@ -69,6 +69,8 @@ private:
     void ProcessPress(Pointer& pointer, bool pressed, bool released, bool isTouch);
     void ProcessDrag(PointerEventData& data);
     void HandlePointerExitAndEnter(Pointer& pointer, GameObject* newEnter);
+    // Ends the pointer's press and drag (pointer-up, end-drag) with no click.
+    void EndPressWithoutClick(Pointer& pointer);
     void ReleaseLost(Pointer& pointer);
     // The first hit at `position`, or an empty result.
     RaycastResult FirstHit(PointerEventData& data) const;

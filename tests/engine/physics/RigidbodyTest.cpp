@@ -204,6 +204,34 @@ TEST_F(RigidbodyTest, MovePositionPlacesKinematicBodiesUnderATurnedScaledParent)
     }
 }
 
+TEST_F(RigidbodyTest, KinematicBodyUnderATurningParentIsRebuiltOnlyWhenItsSizeChanges) {
+    // A weapon in an animated hand: the hand turns every step, which reads back as a scale
+    // a few ulps off the one the collider was built with. That is no change of size.
+    for (const glm::vec3 handScale : {glm::vec3(1.0f), glm::vec3(0.5f, 2.0f, 1.25f)}) {
+        GameObject& hand = GameObject::Create("hand");
+        hand.GetTransform().SetLocalScale(handScale);
+        GameObject& blade = GameObject::Create("blade", &hand.GetTransform());
+        blade.GetTransform().SetLocalPosition({0.3f, 0, 0});
+        blade.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.1f, 0.8f, 0.1f}; });
+        blade.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
+        Steps(1);
+        for (int i = 1; i <= 40; ++i) {
+            hand.GetTransform().SetLocalRotation(glm::angleAxis(0.37f * static_cast<float>(i), glm::normalize(glm::vec3(1, 2, 3))));
+            hand.GetTransform().SetLocalPosition({0.05f * static_cast<float>(i), 1, 0});
+            Steps(1);
+            ASSERT_EQ(PhysicsWorld::Get().Stats().bodiesBuilt, 0) << "step " << i << ", hand scale x " << handScale.x;
+        }
+        blade.GetTransform().SetLocalScale({1.02f, 1, 1});
+        Steps(1);
+        EXPECT_EQ(PhysicsWorld::Get().Stats().bodiesBuilt, 1);
+        hand.GetTransform().SetLocalScale(handScale * 1.5f);
+        Steps(1);
+        EXPECT_EQ(PhysicsWorld::Get().Stats().bodiesBuilt, 1);
+        Destroy(hand);
+        Steps(1);
+    }
+}
+
 TEST_F(RigidbodyTest, ChildrenOfADynamicBodyMoveWithIt) {
     GameObject& ball = Ball("ball", {0, 10, 0});
     GameObject& marker = GameObject::Create("marker", &ball.GetTransform());
