@@ -217,11 +217,20 @@ public:
                 const Unit* unit = ref.Get();
                 if (!unit) continue;
                 float lowest = Clearance(unit->GetTransform().GetPosition());
+                const eng::Transform* lowestPart = &unit->GetTransform();
                 if (const eng::RagdollMixer* mixer = unit->Mixer())
                     for (const eng::RagdollMixer::Link& link : mixer->links)
-                        if (const eng::Rigidbody* body = link.body.Get())
-                            lowest = std::min(lowest, Clearance(body->GetTransform().GetPosition()));
-                _lowest = std::min(_lowest, lowest);
+                        if (const eng::Rigidbody* body = link.body.Get()) {
+                            const float c = Clearance(body->GetTransform().GetPosition());
+                            if (c < lowest) {
+                                lowest = c;
+                                lowestPart = &body->GetTransform();
+                            }
+                        }
+                if (lowest < _lowest) {
+                    _lowest = lowest;
+                    if (lowest < 0) _where = Describe(*unit, *lowestPart);
+                }
                 if (lowest < -SimReport::kFallThroughDepth) {
                     const eng::ObjectId id = unit->GetId();
                     _fallen.insert(static_cast<uint64_t>(id.index) << 32 | id.generation);
@@ -231,11 +240,21 @@ public:
     // 0 when nothing was sampled.
     double Lowest() const { return _lowest == std::numeric_limits<float>::infinity() ? 0.0 : _lowest; }
     int Fallen() const { return static_cast<int>(_fallen.size()); }
+    const std::string& Where() const { return _where; }
 
 private:
     static float Clearance(const glm::vec3& p) { return p.y - Battlefield::GroundHeight(p.x, p.z); }
+    static std::string Describe(const Unit& unit, const eng::Transform& part) {
+        const glm::vec3 p = part.GetPosition();
+        std::ostringstream s;
+        s << part.GetGameObject().GetName() << " of " << unit.GetGameObject().GetName() << " #" << unit.GetId().index
+          << (unit.Health() > 0 ? " (alive)" : " (dead)") << " at (" << p.x << ", " << p.y << ", " << p.z << "), "
+          << eng::Time::TimeAsDouble() << " s";
+        return s.str();
+    }
 
     float _lowest = std::numeric_limits<float>::infinity();
+    std::string _where;
     std::set<uint64_t> _fallen;
 };
 } // namespace
@@ -310,6 +329,7 @@ SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uin
     report.physicsSteps = eng::Time::FixedStepCount() - steps0;
     report.lowestClearance = ground.Lowest();
     report.fellThrough = ground.Fallen();
+    report.lowestWhere = ground.Where();
     for (auto& [u, info] : typeOf) {
         auto& stats = (info.first == UnitSide::Blue ? report.blue : report.red)[info.second];
         if (u->Health() > 0)
@@ -335,6 +355,7 @@ std::string SimReport::ToText() const {
     side("blue", blue, placedBlue);
     side("red", red, placedRed);
     s << "ground: lowest clearance " << lowestClearance << ", fell through " << fellThrough << "\n";
+    if (!lowestWhere.empty()) s << "  lowest: " << lowestWhere << "\n";
     return s.str();
 }
 
@@ -354,5 +375,6 @@ std::string SimReport::ToJson() const {
     j["red"] = side(red, placedRed);
     j["lowestClearance"] = lowestClearance;
     j["fellThrough"] = fellThrough;
+    if (!lowestWhere.empty()) j["lowestWhere"] = lowestWhere;
     return j.dump();
 }

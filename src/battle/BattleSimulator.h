@@ -54,6 +54,9 @@ struct SimReport {
     // Units whose root or a ragdoll body was ever more than kFallThroughDepth below the
     // ground: they fell through it or off the battlefield's edge.
     int fellThrough = 0;
+    // Where the lowest clearance was seen: the body, its unit, its position and the game
+    // second; empty when nothing sank into the ground.
+    std::string lowestWhere;
     static constexpr float kFallThroughDepth = 0.5f;
     std::string ToText() const;
     std::string ToJson() const;

@@ -15,6 +15,7 @@
 #include "camera/UnitSpectateController.h"
 #include "content/HumanoidClips.h"
 #include "content/HumanoidRig.h"
+#include "content/RagdollGroundGuard.h"
 #include "engine/ai/BehaviorTree.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/RagdollMixer.h"
@@ -216,6 +217,7 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root, const std::shared_ptr<const e
     unit.ragdollContainer = &ragdoll.GetTransform();
     std::array<eng::Rigidbody*, kHumanoidBoneCount> bodyOf{};
     auto& mixer = root.AddComponent<eng::RagdollMixer>();
+    root.AddComponent<RagdollGroundGuard>([&](RagdollGroundGuard& g) { g.unit = &unit; });
     auto& hit = root.AddComponent<HitController>([&](HitController& h) {
         h.unit = &unit;
         h.bloodFxTemplate = &UnitTemplates::Blood();

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "battle/HitController.h"
+#include "content/RagdollGroundGuard.h"
+#include "engine/anim/RagdollMixer.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -87,3 +89,34 @@ INSTANTIATE_TEST_SUITE_P(KnockedIntoSlopes, RagdollGroundTest,
                                            SlopeKnock{"steep south at an angle", {-4, 0, -21.8f}, {-1.5f, 0, -20.6f}},
                                            SlopeKnock{"steep east", {21.2f, 0, 4}, {18.4f, 0, 4}},
                                            SlopeKnock{"gentle west", {-21.2f, 0, 4}, {-18.4f, 0, 4}}));
+
+// A limb driven through the thin ground is pushed further down by the triangle's far side;
+// the guard puts it back on the surface, on the flat and on a steep slope alike.
+TEST_F(GroundHeightTest, LimbDrivenThroughTheGroundIsPutBackOnTop) {
+    for (const glm::vec3 at : {glm::vec3(-4, 0, -21.6f), glm::vec3(2, 0, -6)}) {
+        field.blueZone->GetTransform().SetPosition(at);
+        Unit& victim = Place(melee, at);
+        // A living unit on each side: one death does not end the battle and stop the clock.
+        Place(melee, at + glm::vec3(3, 0, 0));
+        Place(melee, Battlefield::kRedZoneCenter + glm::vec3(at.x, 0, 0));
+        Frames(2);
+        bool dead = false;
+        victim.GetHit(1000, 0, dead);
+        ASSERT_TRUE(dead);
+        Frames(20);
+        eng::Rigidbody& leg = *victim.Mixer()->links.back().body.Get();
+        const glm::vec3 p = leg.GetTransform().GetPosition();
+        leg.SetPosition({p.x, Battlefield::GroundHeight(p.x, p.z) - 0.4f, p.z});
+        leg.WakeUp();
+        leg.velocity = {0, -3, 0};
+        Frames(1);
+        float lowest = 1e9f;
+        for (int frame = 0; frame < 120; ++frame) {
+            Frames(1);
+            const glm::vec3 q = leg.GetTransform().GetPosition();
+            lowest = std::min(lowest, q.y - Battlefield::GroundHeight(q.x, q.z));
+        }
+        EXPECT_GT(lowest, -0.15f) << at.x << "," << at.z;
+        EXPECT_GE(victim.GetComponent<RagdollGroundGuard>()->Corrections(), 1);
+    }
+}
