@@ -85,6 +85,43 @@ float Shape(float x, float z) {
     const float south = Rise(-z - Battlefield::kFlatHalfSize, Battlefield::kSteepSlopeDegrees, 10.0f);
     return std::max(std::max(west, east), std::max(north, south));
 }
+
+// The ground's colliders. The flat play area is one box whose top is the ground: a body on a
+// box is a far cheaper contact than one on triangles. The triangles off it are cut into four
+// strips (north and south across the whole width, east and west between them), each its own
+// collider, so a body on the flat area is near none of them.
+void AddGroundColliders(eng::GameObject& ground, const eng::CollisionMesh& field, int cells, float step) {
+    const int flatFirst = static_cast<int>(std::lround((kGroundHalfSize - Battlefield::kFlatHalfSize) / step));
+    const int flatEnd = cells - flatFirst;
+    constexpr float kBoxDepth = 4.0f;
+    ground.AddComponent<eng::BoxCollider>([&](eng::BoxCollider& b) {
+        b.size = glm::vec3(2 * Battlefield::kFlatHalfSize, kBoxDepth, 2 * Battlefield::kFlatHalfSize);
+        b.center = glm::vec3(0, -kBoxDepth / 2, 0);
+    });
+    std::shared_ptr<eng::CollisionMesh> strips[4];
+    std::vector<int32_t> remap[4];
+    for (int s = 0; s < 4; ++s) {
+        strips[s] = std::make_shared<eng::CollisionMesh>();
+        remap[s].assign(field.vertices.size(), -1);
+    }
+    for (int iz = 0; iz < cells; ++iz)
+        for (int ix = 0; ix < cells; ++ix) {
+            const bool inX = ix >= flatFirst && ix < flatEnd, inZ = iz >= flatFirst && iz < flatEnd;
+            if (inX && inZ) continue;
+            const int s = iz >= flatEnd ? 0 : iz < flatFirst ? 1 : ix >= flatEnd ? 2 : 3;
+            const size_t cell = 6 * static_cast<size_t>(iz * cells + ix);
+            for (size_t k = cell; k < cell + 6; ++k) {
+                const uint32_t v = field.indices[k];
+                if (remap[s][v] < 0) {
+                    remap[s][v] = static_cast<int32_t>(strips[s]->vertices.size());
+                    strips[s]->vertices.push_back(field.vertices[v]);
+                }
+                strips[s]->indices.push_back(static_cast<uint32_t>(remap[s][v]));
+            }
+        }
+    for (const auto& strip : strips)
+        ground.AddComponent<eng::MeshCollider>([&](eng::MeshCollider& m) { m.sharedMesh = strip; });
+}
 } // namespace
 
 float Battlefield::GroundHeight(float x, float z) {
@@ -107,7 +144,7 @@ Battlefield BuildBattlefield(int maxUnits) {
     Battlefield field;
     const int groundLayer = eng::Layers::NameToLayer("Ground");
 
-    // Ground: a height field as triangles, shared by the collider and the render mesh.
+    // Ground: a height field as triangles, for the render mesh and the colliders.
     auto collision = std::make_shared<eng::CollisionMesh>();
     const int n = kCells + 1;
     const float step = 2 * kGroundHalfSize / kCells;
@@ -123,7 +160,7 @@ Battlefield BuildBattlefield(int maxUnits) {
         }
     eng::GameObject& ground = eng::GameObject::Create("Ground");
     if (groundLayer >= 0) ground.SetLayer(groundLayer);
-    ground.AddComponent<eng::MeshCollider>([&](eng::MeshCollider& m) { m.sharedMesh = collision; });
+    AddGroundColliders(ground, *collision, kCells, step);
     auto groundMesh = std::make_shared<eng::Mesh>("Ground");
     {
         // Vertex colours: grass on the flat, turning to earth and rock as the slopes rise, with

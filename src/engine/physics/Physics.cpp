@@ -94,8 +94,47 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         : m(impl), mask(layerMask), triggers(hitTriggers), all(collectAll) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return m.QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!m.QueryAccepts(object, mask, triggers)) return false;
+        // Bullet casts a ray at a box as a convex sweep, which lands up to a centimetre off the
+        // face on a long ray; a static box (level geometry a body stands on) is met exactly.
+        if (object->isStaticObject() && object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            return !const_cast<RayCallback*>(this)->HitBox(*object);
+        return true;
     }
+
+    // The slab test of the ray against a box object; false (Bullet's own test then runs) when
+    // the ray starts inside it.
+    bool HitBox(const btCollisionObject& object) {
+        const auto& box = *static_cast<const btBoxShape*>(object.getCollisionShape());
+        const btTransform inverse = object.getWorldTransform().inverse();
+        const btVector3 a = inverse * rayFrom, d = inverse * rayTo - a;
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < btScalar(1e-12)) {
+                if (std::abs(a[i]) > half[i]) return true;
+                continue;
+            }
+            btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave) return true;
+        }
+        if (axis < 0) return false;
+        btVector3 normal(0, 0, 0);
+        normal[axis] = d[axis] > 0 ? -1 : 1;
+        btCollisionWorld::LocalRayResult r(&object, nullptr, object.getWorldTransform().getBasis() * normal, enter);
+        addSingleResult(r, true);
+        return true;
+    }
+
+    btVector3 rayFrom{0, 0, 0}, rayTo{0, 0, 0};
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
@@ -230,6 +269,8 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     const float reach = RayLength(m, origin, maxDistance);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     RayCallback callback(m, layerMask, HitTriggers(triggers), false);
+    callback.rayFrom = from;
+    callback.rayTo = to;
     m.world->rayTest(from, to, callback);
     RayTestParked(m, origin, dir, reach, layerMask, callback);
     if (callback.hits.empty()) return false;
@@ -259,7 +300,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     const glm::vec3 dir = direction / length;
     const float reach = RayLength(m, origin, maxDistance);
     RayCallback callback(m, layerMask, HitTriggers(triggers), true);
-    m.world->rayTest(ToBt(origin), ToBt(origin + dir * reach), callback);
+    callback.rayFrom = ToBt(origin);
+    callback.rayTo = ToBt(origin + dir * reach);
+    m.world->rayTest(callback.rayFrom, callback.rayTo, callback);
     RayTestParked(m, origin, dir, reach, layerMask, callback);
     std::sort(callback.hits.begin(), callback.hits.end(),
               [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.fraction < b.fraction; });

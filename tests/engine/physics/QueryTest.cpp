@@ -153,6 +153,60 @@ TEST_F(QueryTest, TriangleMeshGroundIsHitFromAboveWithItsSlope) {
     EXPECT_GT(hit.normal.y, 0.0f); // facing the ray whichever way the triangles wind
 }
 
+// A long ray at level geometry lands on the face itself (the ground's height is read this
+// way), wherever the box is turned and placed off its object, and is reported once.
+TEST_F(QueryTest, RaysMeetAStaticBoxExactlyOnItsFace) {
+    GameObject& block = GameObject::Create("block");
+    block.GetTransform().SetPosition({10, 0, -5});
+    block.GetTransform().SetEulerAngles({0, 30, 0});
+    block.AddComponent<BoxCollider>([](BoxCollider& b) {
+        b.size = {4, 2, 6};
+        b.center = {0, 1, 0};
+    });
+    GameObject& slab = GameObject::Create("slab");
+    slab.GetTransform().SetPosition({100, 0, 0});
+    slab.AddComponent<BoxCollider>([](BoxCollider& b) {
+        b.size = {40, 4, 40};
+        b.center = {0, -2, 0};
+    });
+    Steps(1);
+    struct Case {
+        glm::vec3 from, dir;    // in the block's own space
+        bool hits;
+        glm::vec3 point, normal; // likewise
+    };
+    const float d = 1 / std::sqrt(2.0f);
+    const Case cases[] = {
+        {{1, 80, 2}, {0, -1, 0}, true, {1, 2, 2}, {0, 1, 0}},
+        {{-90, 1.5f, 0.5f}, {1, 0, 0}, true, {-2, 1.5f, 0.5f}, {-1, 0, 0}},
+        {{0, 60, -60}, {0, -d, d}, true, {0, 2, -2}, {0, 1, 0}},
+        {{2.05f, 80, 0}, {0, -1, 0}, false, {}, {}},
+    };
+    const Transform& t = block.GetTransform();
+    // A wide slab read from high above, as the battlefield's flat ground is.
+    float worst = 0;
+    for (float x = 80.5f; x < 120; x += 0.7f)
+        for (float z = -19.5f; z < 20; z += 0.7f) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, 50, z}, {0, -1, 0}, hit, 100));
+            worst = std::max(worst, std::abs(hit.point.y));
+        }
+    EXPECT_LT(worst, 1e-3f);
+    for (const Case& c : cases) {
+        const glm::vec3 from = t.TransformPoint(c.from), dir = t.GetRotation() * c.dir;
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(from, dir, hit, 200), c.hits) << c.from.x << "," << c.from.y;
+        EXPECT_EQ(Physics::RaycastAll(from, dir, 200).size(), c.hits ? 1u : 0u);
+        if (!c.hits) continue;
+        EXPECT_EQ(hit.collider, block.GetComponent<BoxCollider>());
+        const glm::vec3 local = t.InverseTransformPoint(hit.point);
+        EXPECT_NEAR(local.x, c.point.x, 1e-3f);
+        EXPECT_NEAR(local.y, c.point.y, 1e-3f);
+        EXPECT_NEAR(local.z, c.point.z, 1e-3f);
+        EXPECT_NEAR(glm::dot(hit.normal, t.GetRotation() * c.normal), 1.0f, 1e-4f);
+    }
+}
+
 TEST_F(QueryTest, QueriesSeeParkedKinematicBodiesWhereTheirTransformsPutThem) {
     GameObject& bone = KinematicBox("bone", {0, 1, 0}, {0.2f, 0.2f, 0.2f}, kUnitLayer);
     Steps(1);
