@@ -285,6 +285,7 @@ TEST(PlayLoopTest, BootPlaceFightSpectateAndRestartInTheRealWindow) {
         eng::AppOptions options;
         options.frames = kBootFrames * 2 + kBattleFrames;
         options.fixedClock = true; // the script counts frames; the game must not see a slow machine's long frames
+        options.scriptedInput = true; // only the script moves the pointer
         EXPECT_EQ(eng::Application::Run(options), 0);
     }
     EXPECT_TRUE(outcome.finished) << "the script did not reach its end";

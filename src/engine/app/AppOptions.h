@@ -25,6 +25,10 @@ struct AppOptions {
     // Windowed, but every frame advances a fixed 1/60 s whatever the real frame took, so a
     // scripted run (the end-to-end test) plays the same on a slow machine as on a fast one.
     bool fixedClock = false;
+    // Pointer and touch input come only from what a script injects into Input: the window's
+    // own mouse and touch events are dropped, so the pointer of a virtual X server cannot
+    // move a scripted run's mouse between its frames.
+    bool scriptedInput = false;
     // Show the interface gallery (every widget of the toolkit) instead of the game.
     bool gallery = false;
     // Stop after this many frames; 0 runs until the player (or the game) quits.
