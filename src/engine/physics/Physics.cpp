@@ -44,22 +44,37 @@ float RayLength(PhysicsWorld::Impl& m, const glm::vec3& origin, float maxDistanc
     return reach + 1.0f;
 }
 
-// Whether the segment from origin along unit dir for length meets the box (slab test).
-bool SegmentMeetsBox(const glm::vec3& origin, const glm::vec3& dir, float length, const Aabb& box) {
-    float t0 = 0.0f, t1 = length;
+// Slab test of the segment origin + t * delta, t in [0, tMax], against the box [lo, hi]:
+// false when they miss; otherwise `enter` is where the segment enters the box and `axis` the
+// slab it entered last (-1 when it starts inside).
+template <class Vec>
+bool SegmentSlabs(const Vec& origin, const Vec& delta, float tMax, const Vec& lo, const Vec& hi, float& enter,
+                  int& axis) {
+    float t0 = 0.0f, t1 = tMax;
+    axis = -1;
     for (int i = 0; i < 3; ++i) {
-        if (std::abs(dir[i]) < 1e-12f) {
-            if (origin[i] < box.min[i] || origin[i] > box.max[i]) return false;
+        if (std::abs(delta[i]) < 1e-12f) {
+            if (origin[i] < lo[i] || origin[i] > hi[i]) return false;
             continue;
         }
-        const float inv = 1.0f / dir[i];
-        float a = (box.min[i] - origin[i]) * inv, b = (box.max[i] - origin[i]) * inv;
+        float a = (lo[i] - origin[i]) / delta[i], b = (hi[i] - origin[i]) / delta[i];
         if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
+        if (a > t0) {
+            t0 = a;
+            axis = i;
+        }
         t1 = std::min(t1, b);
         if (t0 > t1) return false;
     }
+    enter = t0;
     return true;
+}
+
+// Whether the segment from origin along unit dir for length meets the box.
+bool SegmentMeetsBox(const glm::vec3& origin, const glm::vec3& dir, float length, const Aabb& box) {
+    float enter;
+    int axis;
+    return SegmentSlabs(origin, dir, length, box.min, box.max, enter, axis);
 }
 
 // Ray test of the parked bodies the ray passes, at their current poses.
@@ -110,22 +125,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         const btTransform inverse = object.getWorldTransform().inverse();
         const btVector3 a = inverse * rayFrom, d = inverse * rayTo - a;
         const btVector3 half = box.getHalfExtentsWithMargin();
-        btScalar enter = 0, leave = 1;
-        int axis = -1;
-        for (int i = 0; i < 3; ++i) {
-            if (std::abs(d[i]) < btScalar(1e-12)) {
-                if (std::abs(a[i]) > half[i]) return true;
-                continue;
-            }
-            btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
-            if (t0 > t1) std::swap(t0, t1);
-            if (t0 > enter) {
-                enter = t0;
-                axis = i;
-            }
-            leave = std::min(leave, t1);
-            if (enter > leave) return true;
-        }
+        float enter;
+        int axis;
+        if (!SegmentSlabs(a, d, 1.0f, -half, half, enter, axis)) return true;
         if (axis < 0) return false;
         btVector3 normal(0, 0, 0);
         normal[axis] = d[axis] > 0 ? -1 : 1;
