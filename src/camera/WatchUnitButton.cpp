@@ -1,4 +1,4 @@
-#include "camera/SpecUnitButton.h"
+#include "camera/WatchUnitButton.h"
 
 #include "battle/Unit.h"
 #include "camera/UnitSpectateController.h"

@@ -1,7 +1,7 @@
 #include "content/PlayScreenTemplate.h"
 
 #include "camera/NavigationUI.h"
-#include "camera/SpecUnitButton.h"
+#include "camera/WatchUnitButton.h"
 #include "content/CameraGestures.h"
 #include "content/PanelTemplates.h"
 #include "content/ScreenParts.h"

@@ -4,7 +4,7 @@
 #include "battle/Unit.h"
 #include "battle/UnitController.h"
 #include "camera/NavigationUI.h"
-#include "camera/SpecUnitButton.h"
+#include "camera/WatchUnitButton.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"

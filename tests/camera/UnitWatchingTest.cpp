@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/BattleFixture.h"
-#include "camera/SpecUnitButton.h"
+#include "camera/WatchUnitButton.h"
 #include "camera/UnitSpectateController.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/GameObject.h"

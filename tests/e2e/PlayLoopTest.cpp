@@ -18,7 +18,7 @@
 
 #include "battle/Unit.h"
 #include "battle/UnitController.h"
-#include "camera/SpecUnitButton.h"
+#include "camera/WatchUnitButton.h"
 #include "camera/UnitSpectateController.h"
 #include "content/Battlefield.h"
 #include "content/GameSession.h"

@@ -35,7 +35,7 @@
 #include "battle/UnitController.h"
 #include "camera/CameraController.h"
 #include "camera/NavigationUI.h"
-#include "camera/SpecUnitButton.h"
+#include "camera/WatchUnitButton.h"
 #include "camera/TouchAxisControl.h"
 #include "content/Battlefield.h"
 #include "content/GameSession.h"

@@ -3,7 +3,7 @@
 #include "screens/ScreenRig.h"
 
 #include "camera/NavigationUI.h"
-#include "camera/SpecUnitButton.h"
+#include "camera/WatchUnitButton.h"
 #include "camera/UnitSpectateController.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
