@@ -77,19 +77,16 @@ Pose ReadPose(const Transform& t) { return {t.GetPosition(), glm::normalize(t.Ge
 
 glm::vec3 AbsScale(const Transform& t) { return glm::abs(t.GetLossyScale()); }
 
-bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+// Each axis of b within `relative` of a's (relative to at least 1).
+bool SameScale(const glm::vec3& a, const glm::vec3& b, float relative = 1e-5f) {
     const glm::vec3 d = glm::abs(a - b);
-    return d.x <= 1e-5f * std::max(1.0f, a.x) && d.y <= 1e-5f * std::max(1.0f, a.y) &&
-           d.z <= 1e-5f * std::max(1.0f, a.z);
+    return d.x <= relative * std::max(1.0f, a.x) && d.y <= relative * std::max(1.0f, a.y) &&
+           d.z <= relative * std::max(1.0f, a.z);
 }
 
-// SameScale on squared scales. Those read from a turning parent's matrix wander in their
-// last bits from step to step, which is no change of the collider's size.
-bool SameScaleSq(const glm::vec3& a, const glm::vec3& b) {
-    const glm::vec3 d = glm::abs(a - b);
-    return d.x <= 2e-5f * std::max(1.0f, a.x) && d.y <= 2e-5f * std::max(1.0f, a.y) &&
-           d.z <= 2e-5f * std::max(1.0f, a.z);
-}
+// SameScale on squared scales (twice the relative error). Those read from a turning parent's
+// matrix wander in their last bits from step to step, which is no change of the collider's size.
+bool SameScaleSq(const glm::vec3& a, const glm::vec3& b) { return SameScale(a, b, 2e-5f); }
 
 glm::vec3 ColumnScaleSq(const glm::mat4& m) {
     return {glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
