@@ -42,21 +42,6 @@ struct LoopState {
     FrameTiming lastFrame;
 };
 
-bool IsPointerEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-            return true;
-        default:
-            return false;
-    }
-}
-
 LoopState& State() {
     static LoopState state;
     return state;
@@ -205,7 +190,9 @@ class WindowedLoop {
 public:
     WindowedLoop(const AppOptions& options, FrameClient& client)
         : _options(options), _client(client), _lifecycle(client),
-          _drawsWorld(dynamic_cast<WorldClient*>(&client) != nullptr) {}
+          _drawsWorld(dynamic_cast<WorldClient*>(&client) != nullptr) {
+        _input.dropPointer = options.scriptedInput;
+    }
 
     int Run() {
         std::string error;
@@ -300,7 +287,6 @@ private:
         bool keepRunning = true;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (_options.scriptedInput && IsPointerEvent(event)) continue;
             if (_input.Handle(event, _view)) continue;
             switch (event.type) {
                 case SDL_QUIT:

@@ -72,7 +72,23 @@ std::vector<int> FingerIdMap::ReleaseAll() {
     return ids;
 }
 
+static bool IsPointerEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool InputPump::Handle(const SDL_Event& event, const ViewMetrics& view) {
+    if (dropPointer) return IsPointerEvent(event);
     switch (event.type) {
         case SDL_MOUSEMOTION:
             Input::InjectMouseMove(WindowPointToScreen({event.motion.x, event.motion.y}, view));

@@ -49,6 +49,8 @@ class InputPump {
 public:
     // Injects `event` into Input when it is a mouse or touch event; returns whether it was.
     bool Handle(const SDL_Event& event, const ViewMetrics& view);
+    // Mouse and touch events are taken but not injected: a script drives Input alone.
+    bool dropPointer = false;
     // Cancels every finger that is down (the window lost focus or went to the background).
     void CancelTouches();
 
