@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "content/Battlefield.h"
 #include "content/UnitTemplates.h"
 #include "engine/anim/RagdollMixer.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -224,7 +226,21 @@ void BM_Battle(benchmark::State& state) {
         BattleScene battle(perSide);
         const auto wall0 = std::chrono::steady_clock::now();
         const double game0 = eng::Time::TimeAsDouble();
+#ifdef BS_PROFILE
+        eng::ProfileReset();
+#endif
         for (int i = 0; i < kMeasuredSteps && battle.Running(); ++i) steps.push_back(battle.Step(allocations));
+#ifdef BS_PROFILE
+        const eng::PhysicsStats& ps = eng::PhysicsWorld::Get().Stats();
+        std::printf("\nPhysics after the run: %d rigidbodies, kinematic %d active / %d parked, %d broadphase pairs, "
+                    "%d manifolds, %d touching\n",
+                    ps.rigidbodies, ps.kinematicActive, ps.kinematicParked, ps.broadphasePairs, ps.contactManifolds,
+                    ps.touchingPairs);
+        std::printf("\nProfiled regions, %d units, ms per step over %zu steps\n", 2 * perSide, steps.size());
+        for (const eng::ProfileEntry& e : eng::ProfileEntries())
+            std::printf("  %-26s %8.3f ms  (%5.1f calls)\n", e.name, 1000.0 * e.seconds / static_cast<double>(steps.size()),
+                        static_cast<double>(e.count) / static_cast<double>(steps.size()));
+#endif
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         gameSeconds += eng::Time::TimeAsDouble() - game0;
     }
@@ -234,7 +250,9 @@ void BM_Battle(benchmark::State& state) {
     f.gamePerWall = gameSeconds / std::max(1e-9, wallSeconds);
     f.rss = PeakRssMb();
     f.allocations = steps.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(steps.size());
-    f.naive = NaiveMedian(2 * perSide);
+    // BS_BENCH_NO_NAIVE=1 leaves the reference out (for profiling the game step alone).
+    const char* noNaive = std::getenv("BS_BENCH_NO_NAIVE");
+    f.naive = noNaive && *noNaive == '1' ? 0 : NaiveMedian(2 * perSide);
     TheSummary().battles[2 * perSide] = f;
     state.counters["units"] = 2 * perSide;
     state.counters["step_median_ms"] = f.median;

@@ -1,8 +1,13 @@
 #pragma once
 // PROFILE_SCOPE("Battle.Step") marks a timed region. It compiles to nothing unless
-// BS_PROFILE is defined, so hot paths may carry scopes freely.
+// BS_PROFILE is defined, so hot paths may carry scopes freely. With BS_PROFILE, every
+// scope adds its wall time and a count to a table kept per name (names are string
+// literals); ProfileEntries() reads the table and ProfileReset() empties it. Scopes on
+// other threads than the one that first used a name are counted too (the table is locked).
 #ifdef BS_PROFILE
 #include <chrono>
+#include <cstdint>
+#include <vector>
 namespace eng {
 struct ProfileScope {
     explicit ProfileScope(const char* name);
@@ -10,6 +15,17 @@ struct ProfileScope {
     const char* name;
     std::chrono::steady_clock::time_point start;
 };
+struct ProfileEntry {
+    const char* name;
+    double seconds;
+    int64_t count;
+};
+// Enter and leave, for libraries that announce their regions by calls (nested, per thread).
+void ProfileEnter(const char* name);
+void ProfileLeave();
+// Sorted by name.
+std::vector<ProfileEntry> ProfileEntries();
+void ProfileReset();
 } // namespace eng
 #define BS_PROFILE_CONCAT2(a, b) a##b
 #define BS_PROFILE_CONCAT(a, b) BS_PROFILE_CONCAT2(a, b)

@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Profile.h"
+
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
@@ -416,10 +418,16 @@ void World::FixedSteps() {
         s.fixedTime += step;
         ++s.fixedStepCount;
         s.inFixedStep = true;
-        RunList(kFixedUpdate);
+        {
+            PROFILE_SCOPE("World.FixedUpdate");
+            RunList(kFixedUpdate);
+        }
         for (IWorldSystem* sys : SystemsSnapshot()) sys->FixedStep(step);
         for (IWorldSystem* sys : SystemsSnapshot()) sys->AfterFixedStep();
-        _routines->AfterFixedStep();
+        {
+            PROFILE_SCOPE("World.FixedRoutines");
+            _routines->AfterFixedStep();
+        }
         s.inFixedStep = false;
     }
 }
@@ -445,16 +453,31 @@ void World::Frame(double unscaledDeltaSeconds) {
     FlushStarts();
     FixedSteps();
     FlushStarts();
-    RunList(kUpdate);
-    _routines->AfterUpdate();
-    TweenManager::Update(static_cast<float>(s.deltaTime), static_cast<float>(real));
+    {
+        PROFILE_SCOPE("World.Update");
+        RunList(kUpdate);
+    }
+    {
+        PROFILE_SCOPE("World.Routines");
+        _routines->AfterUpdate();
+    }
+    {
+        PROFILE_SCOPE("World.Tweens");
+        TweenManager::Update(static_cast<float>(s.deltaTime), static_cast<float>(real));
+    }
     for (IWorldSystem* sys : SystemsSnapshot()) sys->Update();
-    RunList(kLateUpdate);
+    {
+        PROFILE_SCOPE("World.LateUpdate");
+        RunList(kLateUpdate);
+    }
     for (IWorldSystem* sys : SystemsSnapshot()) sys->Cameras();
     for (IWorldSystem* sys : SystemsSnapshot()) sys->Render();
     _routines->EndOfFrame();
     for (IWorldSystem* sys : SystemsSnapshot()) sys->EndOfFrame();
-    ProcessDestroys();
+    {
+        PROFILE_SCOPE("World.Destroys");
+        ProcessDestroys();
+    }
     ProcessSceneLoads();
     _inFrame = false;
 }

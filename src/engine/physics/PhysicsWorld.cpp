@@ -228,6 +228,11 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     // the plain world's per-island scan over all constraints, which many ragdolls make slow.
     static const bool schedulerSet = [] {
         btSetTaskScheduler(btGetSequentialTaskScheduler());
+#ifdef BS_PROFILE
+        // Bullet's own regions go into the profile table beside ours.
+        btSetCustomEnterProfileZoneFunc(&ProfileEnter);
+        btSetCustomLeaveProfileZoneFunc(&ProfileLeave);
+#endif
         gCalculateCombinedRestitutionCallback = &AverageCombine;
         return true;
     }();
@@ -1494,14 +1499,25 @@ void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0) return;
     Impl& m = *_impl;
     m.lastStep = dt;
-    m.Flush();
-    m.SyncInputs(true);
+    {
+        PROFILE_SCOPE("Physics.SyncIn");
+        m.Flush();
+        m.SyncInputs(true);
+    }
     m.Gate(dt);
-    m.world->stepSimulation(dt, 0, dt);
+    {
+        PROFILE_SCOPE("Physics.Bullet");
+        m.world->stepSimulation(dt, 0, dt);
+    }
     ++m.step;
     m.aabbsFresh = false;
-    m.SyncOutputs();
+    {
+        PROFILE_SCOPE("Physics.SyncOut");
+        m.SyncOutputs();
+    }
     _stats.steps = m.step;
+    _stats.broadphasePairs = m.broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
+    _stats.contactManifolds = m.dispatcher->getNumManifolds();
     _stats.bodiesBuilt = static_cast<int>(m.builds - m.buildsReported);
     m.buildsReported = m.builds;
     _stats.rigidbodies = static_cast<int>(m.lists[Impl::kKinematic].size() + m.lists[Impl::kDynamic].size());

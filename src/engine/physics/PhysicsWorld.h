@@ -55,6 +55,8 @@ struct PhysicsStats {
     int kinematicActive = 0;  // kinematic bodies in the broadphase this step
     int kinematicParked = 0;  // kinematic bodies kept out of it
     int touchingPairs = 0;    // collider pairs in contact after the step
+    int broadphasePairs = 0;  // overlapping bounding boxes the broadphase kept after the step
+    int contactManifolds = 0; // body pairs Bullet tested closely in the step
     int bodiesBuilt = 0;      // bodies built or rebuilt for this step (new, or a setting or size changed)
     int64_t steps = 0;
 };
