@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <thread>
 
 namespace eng {
 namespace {
@@ -15,6 +16,13 @@ struct Table {
 Table& T() {
     static Table t;
     return t;
+}
+
+// Only the thread that first timed a region is counted (the frame loop's): regions entered
+// on the worker pool would overlap the pass that started them and fight over the lock.
+bool OnProfiledThread() {
+    static const std::thread::id owner = std::this_thread::get_id();
+    return std::this_thread::get_id() == owner;
 }
 
 void Add(const char* name, double s) {
@@ -36,16 +44,18 @@ struct Open {
 thread_local std::vector<Open> open;
 } // namespace
 
-ProfileScope::ProfileScope(const char* n) : name(n), start(std::chrono::steady_clock::now()) {}
+ProfileScope::ProfileScope(const char* n) : name(OnProfiledThread() ? n : nullptr), start(std::chrono::steady_clock::now()) {}
 
 ProfileScope::~ProfileScope() {
-    Add(name, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (name) Add(name, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
-void ProfileEnter(const char* name) { open.push_back({name, std::chrono::steady_clock::now()}); }
+void ProfileEnter(const char* name) {
+    if (OnProfiledThread()) open.push_back({name, std::chrono::steady_clock::now()});
+}
 
 void ProfileLeave() {
-    if (open.empty()) return;
+    if (open.empty() || !OnProfiledThread()) return;
     const Open o = open.back();
     open.pop_back();
     Add(o.name, std::chrono::duration<double>(std::chrono::steady_clock::now() - o.start).count());

@@ -2,8 +2,8 @@
 // PROFILE_SCOPE("Battle.Step") marks a timed region. It compiles to nothing unless
 // BS_PROFILE is defined, so hot paths may carry scopes freely. With BS_PROFILE, every
 // scope adds its wall time and a count to a table kept per name (names are string
-// literals); ProfileEntries() reads the table and ProfileReset() empties it. Scopes on
-// other threads than the one that first used a name are counted too (the table is locked).
+// literals); ProfileEntries() reads the table and ProfileReset() empties it. Only the thread
+// that timed the first region is counted (the frame loop's); regions on worker threads are not.
 #ifdef BS_PROFILE
 #include <chrono>
 #include <cstdint>

@@ -16,6 +16,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
+#include "engine/core/WorkerPool.h"
+#include "engine/physics/ParallelDispatcher.h"
+#include "engine/physics/ParallelDynamicsWorld.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collision.h"
@@ -242,7 +245,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     info.m_defaultMaxPersistentManifoldPoolSize = 16384;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
     configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
-    dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    dispatcher = std::make_unique<ParallelDispatcher>(configuration.get(), WorkerPool::Shared());
     dispatcher->setNearCallback(&FilteredNearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
     // Most proxies move every step: one pass over the whole tree in the broadphase's collide
@@ -252,8 +255,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solverPool = std::make_unique<btConstraintSolverPoolMt>(1);
     solver = std::make_unique<btSequentialImpulseConstraintSolverMt>();
-    world = std::make_unique<btDiscreteDynamicsWorldMt>(dispatcher.get(), broadphase.get(), solverPool.get(),
-                                                        solver.get(), configuration.get());
+    world = std::make_unique<ParallelDynamicsWorld>(dispatcher.get(), broadphase.get(), solverPool.get(), solver.get(),
+                                                    configuration.get(), WorkerPool::Shared());
     world->setForceUpdateAllAabbs(false);
     world->setGravity(btVector3(0, 0, 0)); // every body gets its own gravity (see ApplyRigidbodyFields)
     world->getSolverInfo().m_numIterations = 10;

@@ -1,0 +1,51 @@
+#pragma once
+// Bullet's collision dispatcher with the narrow phase (the close contact test of every
+// overlapping pair) spread over the engine's worker pool.
+//
+// Debian's Bullet is built without its own threading, so its multi-threaded dispatcher runs
+// on one thread. This one runs the near callback of each pair on the pool; the pair's
+// algorithm and manifold belong to that pair alone. The shared state a test can touch (the
+// algorithm and manifold pools, the dispatcher's manifold list) is locked, and the list's
+// changes are replayed after the pass in pair order, so the manifolds end up in exactly the
+// order one thread would have left them: the solver sees the same contacts in the same
+// order and a battle with the same seed runs the same on any number of threads.
+#include <mutex>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+namespace eng {
+
+class WorkerPool;
+
+class ParallelDispatcher final : public btCollisionDispatcher {
+public:
+    // Pairs below this count are tested on the calling thread (a pass costs a few microseconds).
+    static constexpr int kMinParallelPairs = 256;
+    static constexpr int kPairsPerChunk = 48;
+
+    ParallelDispatcher(btCollisionConfiguration* configuration, WorkerPool& pool);
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override;
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    void* allocateCollisionAlgorithm(int size) override;
+    void freeCollisionAlgorithm(void* ptr) override;
+
+private:
+    struct ManifoldChange {
+        int pair;
+        btPersistentManifold* manifold;
+        bool created;
+    };
+    void Replay();
+
+    WorkerPool& _pool;
+    bool _inPass = false;
+    std::mutex _lock;
+    std::vector<std::vector<ManifoldChange>> _changes; // per worker
+    std::vector<ManifoldChange> _merged;
+};
+
+} // namespace eng
