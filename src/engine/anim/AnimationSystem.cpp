@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Profile.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/core/Time.h"
 
 namespace eng {
@@ -43,10 +44,16 @@ void AnimationSystem::Update() {
     const float dt = Time::DeltaTime();
     const float unscaledDt = Time::UnscaledDeltaTime();
     _updating = true;
-    const size_t count = _animators.size();
-    for (size_t i = 0; i < count; ++i)
-        if (Animator* animator = _animators[i])
-            animator->Advance(animator->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
+    const int count = static_cast<int>(_animators.size());
+    // Poses on the worker pool (each animator writes only its own bones), then the events in
+    // order on this thread, where receivers may touch anything.
+    WorkerPool::Shared().ParallelFor(count, kAnimatorsPerChunk, [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i)
+            if (Animator* animator = _animators[static_cast<size_t>(i)])
+                animator->AdvancePose(animator->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
+    });
+    for (int i = 0; i < count; ++i)
+        if (Animator* animator = _animators[static_cast<size_t>(i)]) animator->DispatchEvents();
     _updating = false;
     std::erase(_animators, nullptr);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Updates every enabled Animator of a world once a frame, in the systems' Update phase
-// (after Update hooks, routines and tweens; before LateUpdate).
+// (after Update hooks, routines and tweens; before LateUpdate): first every animator's
+// playback, transitions and pose (on the worker pool), then every animator's events, in the
+// order the animators were enabled. An event receiver that changes another animator's
+// parameters is seen by that animator from the next frame.
 //
 // Each world gets its own system the first time an Animator is enabled in it; the system
 // adds itself to that world and leaves it when the world shuts down. Nothing needs wiring.
@@ -18,6 +21,7 @@ class Animator;
 class AnimationSystem final : public IWorldSystem {
 public:
     static constexpr int kOrder = 100;
+    static constexpr int kAnimatorsPerChunk = 32;
 
     // The current world's system, created and added to the world on first use.
     static AnimationSystem& Current();

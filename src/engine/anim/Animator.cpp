@@ -296,6 +296,11 @@ void Animator::StartFade(int destination, float duration, float offset) {
 // ---------------------------------------------------------------- the update
 
 void Animator::Advance(float deltaTime) {
+    AdvancePose(deltaTime);
+    DispatchEvents();
+}
+
+void Animator::AdvancePose(float deltaTime) {
     if (!_controller || !_bound || _current.state < 0) return;
     const double step = static_cast<double>(deltaTime) * std::max(speed, 0.0f);
     if (!(step > 0.0)) return;
@@ -314,7 +319,6 @@ void Animator::Advance(float deltaTime) {
     TryTransitions();
     ComputePose(_poseA);
     WritePose(_poseA);
-    DispatchEvents();
 }
 
 void Animator::AdvancePlayback(Playback& playback, double deltaTime, bool collectEvents) {

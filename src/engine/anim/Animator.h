@@ -131,8 +131,11 @@ private:
         bool boolValue = false;
     };
 
-    // Called by the AnimationSystem once a frame.
+    // Called by the AnimationSystem once a frame: AdvancePose, then DispatchEvents. The pose
+    // step touches only this animator and its bones (the system runs it for many animators
+    // at once); the events run on the frame loop's thread, in the animators' order.
     void Advance(float deltaTime);
+    void AdvancePose(float deltaTime);
 
     void Enter(int state, float normalizedTime);
     void StartFade(int destination, float duration, float offset);

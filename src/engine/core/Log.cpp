@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace eng {
@@ -27,7 +28,12 @@ Log::Sink Log::SetSink(Sink sink) {
     return previous;
 }
 
-void Log::Write(LogLevel level, std::string_view text) { CurrentSink()(level, text); }
+void Log::Write(LogLevel level, std::string_view text) {
+    // Worker threads may log too; a sink sees one line at a time.
+    static std::recursive_mutex lock; // a sink may log in turn
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    CurrentSink()(level, text);
+}
 
 void Log::AssertFailed(const char* expr, const char* file, int line) {
     Error(std::string("assert failed: ") + expr + " at " + file + ":" + std::to_string(line));

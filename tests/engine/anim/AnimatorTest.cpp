@@ -492,6 +492,69 @@ TEST_F(AnimatorTest, DestroyedAnimatorLeavesTheSystem) {
     EXPECT_EQ(AnimationSystem::Find()->AnimatorCount(), 0);
 }
 
+// Records, at each event, the order it came in and the yaw every watched arm holds then.
+class PoseWitness final : public Component, public IAnimationEventReceiver {
+public:
+    std::vector<Transform*>* arms = nullptr;
+    std::vector<int>* order = nullptr;
+    int index = 0;
+    Animator* poke = nullptr; // gets Movement = 1 at the event
+    std::vector<float> yawsSeen;
+    bool OnAnimationEvent(std::string_view, const AnimationEventArgs&) override {
+        order->push_back(index);
+        for (Transform* a : *arms) yawsSeen.push_back(Angle(a->GetLocalRotation(), QuatFromEuler({0, 90, 0})));
+        if (poke) poke->SetFloat(kMovement, 1);
+        return true;
+    }
+};
+
+// Many animators at once (the system poses them on the worker pool): every pose of the
+// frame is written before the first event runs, events come in the order the animators
+// were enabled, and a receiver's change to another animator shows from the next frame.
+TEST(AnimationSystemTest, PosesComeFirstThenEventsInOrder) {
+    World world;
+    auto clip = Hold("run", 90, true, 1.0f);
+    clip->AddEvent(0.25f, "Step");
+    auto c = std::make_shared<AnimatorController>("events");
+    c->AddFloat("Movement");
+    const int first = c->AddState("Idle", Hold("idle", 0, true, 1.0f));
+    const int running = c->AddState("Run", clip);
+    (void)first;
+    c->AddTransition(0, {.destination = running, .conditions = {AnimatorCondition::Greater("Movement", 0.5f)}, .duration = 0});
+    constexpr int kCount = 200;
+    std::vector<Transform*> arms;
+    std::vector<Animator*> animators;
+    std::vector<PoseWitness*> witnesses;
+    std::vector<int> order;
+    for (int i = 0; i < kCount; ++i) {
+        GameObject& model = GameObject::Create("Model" + std::to_string(i));
+        arms.push_back(&GameObject::Create("Arm", &model.GetTransform()).GetTransform());
+        witnesses.push_back(&model.AddComponent<PoseWitness>());
+        animators.push_back(&model.AddComponent<Animator>([&](Animator& a) { a.SetController(c); }));
+    }
+    // The last one stays idle until the first one's event pokes it.
+    for (int i = 0; i < kCount; ++i) {
+        PoseWitness& w = *witnesses[static_cast<size_t>(i)];
+        w.arms = &arms;
+        w.order = &order;
+        w.index = i;
+        if (i < kCount - 1) animators[static_cast<size_t>(i)]->SetFloat(kMovement, 1);
+    }
+    witnesses[0]->poke = animators.back();
+    world.Frame(0.1); // into Run
+    ASSERT_TRUE(order.empty());
+    world.Frame(0.3); // past the event at 0.25 s into Run
+    ASSERT_EQ(order.size(), static_cast<size_t>(kCount - 1));
+    for (int i = 0; i < kCount - 1; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
+    // What the first receiver saw: every running arm already at its Run pose, the idle one not.
+    const std::vector<float>& seen = witnesses[0]->yawsSeen;
+    ASSERT_EQ(seen.size(), static_cast<size_t>(kCount));
+    for (int i = 0; i < kCount - 1; ++i) EXPECT_LT(seen[static_cast<size_t>(i)], 1e-3f) << i;
+    EXPECT_GT(seen.back(), 1.0f);
+    world.Frame(0.1);
+    EXPECT_LT(Angle(arms.back()->GetLocalRotation(), QuatFromEuler({0, 90, 0})), 1e-3f);
+}
+
 TEST(AnimationSystemTest, EveryWorldAnimatesItsOwnAnimators) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
