@@ -3,7 +3,9 @@
 // animation) as median and p99 ms, beside the naive physics reference measured in the same
 // process (NaiveScene.h: bare Bullet, a capsule and every bone in the broadphase, moved
 // every step), game seconds simulated per wall second, peak memory, and heap allocations
-// per step. One frame per physics step, 1/50 s each, on the calling thread only.
+// per step. One frame per physics step, 1/50 s each. Each size runs twice: on one thread, and
+// with the engine's worker pool at its default size (BS_THREADS, else up to 4) taking the
+// passes it runs in parallel (contact tests, bounding boxes, animation poses).
 //
 // The mass death: 500 units fight; once the battle runs, half of them are killed over one
 // second through the unit's own damage and death path (ragdoll hand-over, models, events),
@@ -33,6 +35,7 @@
 #include "engine/core/Profile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -170,24 +173,29 @@ struct BattleFigures {
     double median = 0, p99 = 0, naive = 0, gamePerWall = 0, rss = 0, allocations = 0;
 };
 
+// The pool's size for a run: 1, or 0 for the default.
+int ThreadsFor(int64_t arg) { return arg == 1 ? 1 : eng::WorkerPool::DefaultThreads(); }
+
 struct DeathFigures {
     double living = 0, dyingP99 = 0, afterP99 = 0, settled = 0, settledLiving = 0;
     int corpseBodies = 0, corpsesAsleep = 0;
 };
 
 struct Summary {
-    std::map<int, BattleFigures> battles; // by units in all
+    std::map<std::pair<int, int>, BattleFigures> battles; // by threads, units in all
     std::map<int, DeathFigures> deaths;
     ~Summary() {
         if (!battles.empty()) {
-            std::printf("\nWhole game step, living battle (ms per step; one thread)\n");
-            std::printf("%6s | %8s %8s | %9s %7s | %9s %9s %11s\n", "units", "median", "p99", "naive p50", "ratio",
-                        "game s/s", "rss MB", "allocs/step");
-            for (const auto& [n, f] : battles)
-                std::printf("%6d | %8.2f %8.2f | %9.2f %7.2f | %9.2f %9.1f %11.1f\n", n, f.median, f.p99, f.naive,
-                            f.naive > 0 ? f.median / f.naive : 0, f.gamePerWall, f.rss, f.allocations);
-            if (battles.count(250) && battles.count(1000) && battles[250].median > 0)
-                std::printf("step(1000) / step(250) = %.2f\n", battles[1000].median / battles[250].median);
+            std::printf("\nWhole game step, living battle (ms per step)\n");
+            std::printf("%7s %6s | %8s %8s | %9s %7s | %9s %9s %11s\n", "threads", "units", "median", "p99", "naive p50",
+                        "ratio", "game s/s", "rss MB", "allocs/step");
+            for (const auto& [key, f] : battles)
+                std::printf("%7d %6d | %8.2f %8.2f | %9.2f %7.2f | %9.2f %9.1f %11.1f\n", key.first, key.second, f.median,
+                            f.p99, f.naive, f.naive > 0 ? f.median / f.naive : 0, f.gamePerWall, f.rss, f.allocations);
+            for (const auto& [key, f] : battles)
+                if (key.second == 1000 && battles.count({key.first, 250}) && battles[{key.first, 250}].median > 0)
+                    std::printf("step(1000) / step(250) on %d thread(s) = %.2f\n", key.first,
+                                f.median / battles[{key.first, 250}].median);
         }
         for (const auto& [n, f] : deaths) {
             std::printf("\nMass death, %d units, half killed within one second (ms per step)\n", n);
@@ -219,6 +227,8 @@ double NaiveMedian(int units) {
 
 void BM_Battle(benchmark::State& state) {
     const int perSide = static_cast<int>(state.range(0));
+    const int threads = ThreadsFor(state.range(1));
+    eng::WorkerPool::Shared().SetThreads(threads);
     std::vector<double> steps;
     double gameSeconds = 0, wallSeconds = 0;
     uint64_t allocations = 0;
@@ -253,8 +263,10 @@ void BM_Battle(benchmark::State& state) {
     // BS_BENCH_NO_NAIVE=1 leaves the reference out (for profiling the game step alone).
     const char* noNaive = std::getenv("BS_BENCH_NO_NAIVE");
     f.naive = noNaive && *noNaive == '1' ? 0 : NaiveMedian(2 * perSide);
-    TheSummary().battles[2 * perSide] = f;
+    TheSummary().battles[{threads, 2 * perSide}] = f;
+    eng::WorkerPool::Shared().SetThreads(eng::WorkerPool::DefaultThreads());
     state.counters["units"] = 2 * perSide;
+    state.counters["pool_threads"] = threads;
     state.counters["step_median_ms"] = f.median;
     state.counters["step_p99_ms"] = f.p99;
     state.counters["naive_median_ms"] = f.naive;
@@ -307,5 +319,10 @@ void BM_MassDeath(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Battle)->Arg(50)->Arg(125)->Arg(250)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Second argument: 1 = one thread, 0 = the pool's default size.
+BENCHMARK(BM_Battle)
+    ->ArgsProduct({{50, 125, 250, 500}, {1, 0}})
+    ->ArgNames({"", "threads"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassDeath)->Arg(250)->Iterations(1)->Unit(benchmark::kMillisecond);
