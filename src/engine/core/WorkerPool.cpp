@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -29,16 +31,38 @@ int WorkerPool::DefaultThreads() {
 
 WorkerPool::WorkerPool(int threads) { SetThreads(threads); }
 
-WorkerPool::~WorkerPool() { Stop(); }
+WorkerPool::~WorkerPool() {
+    if (!_workers.empty() && _pid != static_cast<long>(getpid())) {
+        new std::vector<std::thread>(std::move(_workers)); // a forked child's copy: see AfterFork
+        return;
+    }
+    Stop();
+}
 
 void WorkerPool::SetThreads(int threads) {
     BS_ASSERT(!_inPass);
     if (_inPass) return;
+    AfterFork();
     threads = std::clamp(threads, 1, 64);
     if (threads == Threads() && !_workers.empty()) return;
     Stop();
     _stopping = false;
+    _pid = static_cast<long>(getpid());
     for (int i = 1; i < threads; ++i) _workers.emplace_back([this, i] { Run(i); });
+}
+
+void WorkerPool::AfterFork() {
+    if (_workers.empty() || _pid == static_cast<long>(getpid())) return;
+    // The thread objects name the parent's threads: they are neither joined nor destroyed
+    // (either would act on threads this process does not have).
+    const int threads = Threads();
+    new std::vector<std::thread>(std::move(_workers)); // deliberately never freed
+    _workers.clear();
+    // The lock and the wake-up may have been held by a parent thread at the fork.
+    new (&_lock) std::mutex();
+    new (&_wake) std::condition_variable();
+    _inPass.store(false);
+    SetThreads(threads);
 }
 
 void WorkerPool::Stop() {
@@ -94,6 +118,7 @@ void WorkerPool::Run(int worker) {
 
 void WorkerPool::ParallelFor(int count, int grain, const std::function<void(int, int, int)>& body) {
     if (count <= 0) return;
+    if (!_inPass.load(std::memory_order_acquire)) AfterFork();
     grain = std::max(1, grain);
     BS_ASSERT(count <= kMaxItems);
     if (_inPass.load(std::memory_order_acquire) || _workers.empty() || count <= grain || count > kMaxItems) {

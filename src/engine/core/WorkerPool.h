@@ -47,8 +47,11 @@ private:
     void Run(int worker);
     void Work(uint64_t generation, int worker);
     void Stop();
+    // In a child process after fork() the workers are gone: forget them and start new ones.
+    void AfterFork();
 
     std::vector<std::thread> _workers;
+    long _pid = 0; // the process that started the workers
     std::mutex _lock;
     std::condition_variable _wake;
     uint64_t _generation = 0; // a new pass (or the stop) bumps it; guarded by _lock

@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -88,6 +91,33 @@ TEST(WorkerPoolTest, ThreadCountsAreClampedAndCanChange) {
     EXPECT_EQ(pool.Threads(), 64);
     pool.SetThreads(1);
     EXPECT_EQ(pool.Threads(), 1);
+}
+
+// A child process (the simulator forks its battle runners) has none of the parent's workers:
+// its passes still cover every item, and leaving it does not wait for threads it lacks.
+TEST(WorkerPoolTest, WorksInAForkedChildAndLetsItExit) {
+    WorkerPool pool(4);
+    std::atomic<int> warm{0};
+    pool.ParallelFor(100, 5, [&](int begin, int end, int) { warm += end - begin; });
+    ASSERT_EQ(warm.load(), 100);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        {
+            WorkerPool inherited(2);
+            for (WorkerPool* p : {&pool, &inherited}) {
+                std::atomic<int> n{0};
+                p->ParallelFor(1000, 7, [&](int begin, int end, int) { n += end - begin; });
+                if (n.load() != 1000) code = 2;
+            }
+        }
+        std::exit(code); // runs the destructors of the copies
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(WorkerPoolTest, DefaultThreadsReadsTheEnvironmentAndRejectsNonsense) {
