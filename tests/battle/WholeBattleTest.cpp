@@ -4,6 +4,9 @@
 
 #include <sstream>
 
+#include "engine/core/WorkerPool.h"
+#include "engine/physics/PhysicsWorld.h"
+
 namespace {
 struct Outcome {
     bool ended = false;
@@ -75,3 +78,40 @@ TEST_F(DeterminismTest, SameSeedSameResultAndFinalPositions) {
         battle.Down();
     }
 }
+
+// A crowd large enough that the worker pool takes part (the step's contact tests, bounding
+// boxes and animation poses) plays out exactly as on one thread.
+TEST_F(DeterminismTest, AnyThreadCountPlaysTheSameBattle) {
+    std::string first;
+    for (int threads : {1, 4}) {
+        eng::WorkerPool::Shared().SetThreads(threads);
+        struct Run : WholeBattleTest {
+            void TestBody() override {}
+            void Up() { SetUp(); }
+            void Down() { TearDown(); }
+        } battle;
+        battle.Up();
+        for (const glm::vec3 center : {Battlefield::kBlueZoneCenter, Battlefield::kRedZoneCenter})
+            for (int i = 0; i < 48; ++i)
+                battle.Place(i % 4 == 3 ? battle.ranged : battle.melee,
+                             center + glm::vec3(-6.9f + static_cast<float>(i % 12) * 1.25f, 0,
+                                                -1.9f + static_cast<float>(i / 12) * 1.25f));
+        battle.field.controller->StartBattle();
+        for (int step = 0; step < 360; ++step) battle.world.Frame(1.0 / 60);
+        if (threads > 1) EXPECT_GT(eng::PhysicsWorld::Get().Stats().parallelContactSteps, 100);
+        std::ostringstream s;
+        for (auto* list : {&battle.field.controller->BlueUnits(), &battle.field.controller->RedUnits()})
+            for (const auto& u : *list)
+                if (u) {
+                    const glm::vec3 p = u->GetTransform().GetPosition();
+                    s << u->Health() << ":" << p.x << "," << p.y << "," << p.z << ";";
+                }
+        if (threads == 1)
+            first = s.str();
+        else
+            EXPECT_EQ(s.str(), first) << threads << " threads";
+        battle.Down();
+    }
+    eng::WorkerPool::Shared().SetThreads(eng::WorkerPool::DefaultThreads());
+}
+

@@ -39,6 +39,7 @@ void ParallelDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairC
         tlsPair = -1;
     });
     _inPass = false;
+    ++_parallelPasses;
     Replay();
 }
 

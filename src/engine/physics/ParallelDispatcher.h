@@ -9,6 +9,7 @@
 // changes are replayed after the pass in pair order, so the manifolds end up in exactly the
 // order one thread would have left them: the solver sees the same contacts in the same
 // order and a battle with the same seed runs the same on any number of threads.
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     void* allocateCollisionAlgorithm(int size) override;
     void freeCollisionAlgorithm(void* ptr) override;
 
+    // Steps whose contact tests ran on the pool so far.
+    int64_t ParallelPasses() const { return _parallelPasses; }
+
 private:
     struct ManifoldChange {
         int pair;
@@ -43,6 +47,7 @@ private:
 
     WorkerPool& _pool;
     bool _inPass = false;
+    int64_t _parallelPasses = 0;
     std::mutex _lock;
     std::vector<std::vector<ManifoldChange>> _changes; // per worker
     std::vector<ManifoldChange> _merged;

@@ -1521,6 +1521,7 @@ void PhysicsWorld::FixedStep(float dt) {
     _stats.steps = m.step;
     _stats.broadphasePairs = m.broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
     _stats.contactManifolds = m.dispatcher->getNumManifolds();
+    _stats.parallelContactSteps = m.dispatcher->ParallelPasses();
     _stats.bodiesBuilt = static_cast<int>(m.builds - m.buildsReported);
     m.buildsReported = m.builds;
     _stats.rigidbodies = static_cast<int>(m.lists[Impl::kKinematic].size() + m.lists[Impl::kDynamic].size());

@@ -57,6 +57,7 @@ struct PhysicsStats {
     int touchingPairs = 0;    // collider pairs in contact after the step
     int broadphasePairs = 0;  // overlapping bounding boxes the broadphase kept after the step
     int contactManifolds = 0; // body pairs Bullet tested closely in the step
+    int64_t parallelContactSteps = 0; // steps whose contact tests ran on the worker pool
     int bodiesBuilt = 0;      // bodies built or rebuilt for this step (new, or a setting or size changed)
     int64_t steps = 0;
 };

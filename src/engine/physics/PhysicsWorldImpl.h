@@ -17,6 +17,8 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolverMt.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorldMt.h>
 
+#include "engine/physics/ParallelDispatcher.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ProximityGate.h"
@@ -188,7 +190,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& owner;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<ParallelDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<BroadphaseFilter> filter;
     std::unique_ptr<btConstraintSolverPoolMt> solverPool;

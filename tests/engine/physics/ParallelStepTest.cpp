@@ -17,7 +17,7 @@ struct Outcome {
     std::vector<glm::vec3> positions;
     std::vector<glm::quat> rotations;
     int contacts = 0;
-    int mostPairs = 0;
+    int64_t parallelSteps = 0;
 };
 
 // A pile of mixed bodies (spheres, boxes, capsules, two-part compounds) dropped on a box
@@ -68,7 +68,7 @@ Outcome Pile(int threads) {
         }
         for (int step = 0; step < 120; ++step) {
             world.Frame(kStep);
-            out.mostPairs = std::max(out.mostPairs, PhysicsWorld::Get().Stats().broadphasePairs);
+            out.parallelSteps = PhysicsWorld::Get().Stats().parallelContactSteps;
             out.contacts += PhysicsWorld::Get().Stats().touchingPairs;
         }
         for (GameObject* g : bodies) {
@@ -82,10 +82,11 @@ Outcome Pile(int threads) {
 
 TEST(ParallelStepTest, SeveralThreadsStepExactlyAsOne) {
     const Outcome one = Pile(1);
-    // Enough pairs and bodies that the passes do run on the pool.
-    ASSERT_GE(one.mostPairs, 600);
+    EXPECT_EQ(one.parallelSteps, 0);
     for (int threads : {2, 4}) {
         const Outcome many = Pile(threads);
+        // Enough pairs that nearly every step's contact tests do run on the pool.
+        EXPECT_GT(many.parallelSteps, 100) << threads;
         EXPECT_EQ(many.contacts, one.contacts) << threads;
         ASSERT_EQ(many.positions.size(), one.positions.size());
         int differ = 0;
