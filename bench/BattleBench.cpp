@@ -2,10 +2,12 @@
 // ranged, half a side each): the cost of one whole game step (AI, hits, physics, ragdolls,
 // animation) as median and p99 ms, beside the naive physics reference measured in the same
 // process (NaiveScene.h: bare Bullet, a capsule and every bone in the broadphase, moved
-// every step), game seconds simulated per wall second, peak memory, and heap allocations
-// per step. One frame per physics step, 1/50 s each. Each size runs twice: on one thread, and
-// with the engine's worker pool at its default size (BS_THREADS, else up to 4) taking the
-// passes it runs in parallel (contact tests, bounding boxes, animation poses).
+// every step; it steps in blocks between the battle's blocks, so both are timed under the
+// same load), game seconds simulated per wall second, the peak memory of the game (taken
+// before the reference is built), and heap allocations per step. One frame per physics
+// step, 1/50 s each. Each size runs twice: on one thread, and with the engine's worker pool
+// at its default size (BS_THREADS, else up to 4) taking the passes it runs in parallel
+// (contact tests, bounding boxes, animation poses). The reference is always one thread.
 //
 // The mass death: 500 units fight; once the battle runs, half of them are killed over one
 // second through the unit's own damage and death path (ragdoll hand-over, models, events),
@@ -15,6 +17,7 @@
 // A table of all figures is printed at exit.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "battle/BattleSimulator.h"
@@ -51,6 +55,7 @@ constexpr float kStep = 0.02f;
 constexpr int kWarmupSteps = 25;     // first contacts, caches
 constexpr int kMeasuredSteps = 500;  // 10 game seconds
 constexpr int kNaiveSteps = 200;
+constexpr int kBlocks = 10;          // the battle and the reference take turns this often
 
 UnitConfigGroup Types() {
     UnitConfigGroup g;
@@ -81,10 +86,29 @@ UnitConfigGroup Types() {
     return g;
 }
 
+// The process's peak resident memory since the last ResetPeakRss (Linux's VmHWM), in MB.
 double PeakRssMb() {
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long kb = -1;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+        std::fclose(f);
+        if (kb >= 0) return static_cast<double>(kb) / 1024.0;
+    }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+// Lets the next benchmark's peak start from what the process holds now, after the freed
+// memory of earlier ones went back to the system.
+void ResetPeakRss() {
+    malloc_trim(0);
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
 }
 
 double Percentile(std::vector<double> v, double q) {
@@ -213,16 +237,12 @@ Summary& TheSummary() {
     return summary;
 }
 
-double NaiveMedian(int units) {
-    bench::NaiveScene naive(units, false);
-    std::vector<double> steps;
-    for (int i = 0; i < kNaiveSteps; ++i) {
-        naive.Animate();
-        const auto t0 = std::chrono::steady_clock::now();
-        naive.Step();
-        steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return Percentile(steps, 0.5);
+// One timed step of the naive reference.
+double NaiveStep(bench::NaiveScene& naive) {
+    naive.Animate();
+    const auto t0 = std::chrono::steady_clock::now();
+    naive.Step();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_Battle(benchmark::State& state) {
@@ -232,14 +252,30 @@ void BM_Battle(benchmark::State& state) {
     std::vector<double> steps;
     double gameSeconds = 0, wallSeconds = 0;
     uint64_t allocations = 0;
+    // BS_BENCH_NO_NAIVE=1 leaves the reference out (for profiling the game step alone).
+    const char* noNaive = std::getenv("BS_BENCH_NO_NAIVE");
+    const bool withNaive = !(noNaive && *noNaive == '1');
+    std::vector<double> naiveSteps;
+    double rss = 0;
     for (auto _ : state) {
+        ResetPeakRss();
         BattleScene battle(perSide);
-        const auto wall0 = std::chrono::steady_clock::now();
+        // The game's peak so far, before the reference adds its own bodies.
+        rss = PeakRssMb();
+        // The reference steps in blocks between the battle's, so both see the same machine
+        // (a shared machine's load moves within seconds).
+        std::unique_ptr<bench::NaiveScene> naive = withNaive ? std::make_unique<bench::NaiveScene>(2 * perSide, false) : nullptr;
+        double wall = 0;
         const double game0 = eng::Time::TimeAsDouble();
 #ifdef BS_PROFILE
         eng::ProfileReset();
 #endif
-        for (int i = 0; i < kMeasuredSteps && battle.Running(); ++i) steps.push_back(battle.Step(allocations));
+        for (int block = 0; block < kBlocks; ++block) {
+            const auto wall0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kMeasuredSteps / kBlocks && battle.Running(); ++i) steps.push_back(battle.Step(allocations));
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+            for (int i = 0; naive && i < kNaiveSteps / kBlocks; ++i) naiveSteps.push_back(NaiveStep(*naive));
+        }
 #ifdef BS_PROFILE
         const eng::PhysicsStats& ps = eng::PhysicsWorld::Get().Stats();
         std::printf("\nPhysics after the run: %d rigidbodies, kinematic %d active / %d parked, %d broadphase pairs, "
@@ -251,18 +287,16 @@ void BM_Battle(benchmark::State& state) {
             std::printf("  %-26s %8.3f ms  (%5.1f calls)\n", e.name, 1000.0 * e.seconds / static_cast<double>(steps.size()),
                         static_cast<double>(e.count) / static_cast<double>(steps.size()));
 #endif
-        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        wallSeconds += wall;
         gameSeconds += eng::Time::TimeAsDouble() - game0;
     }
     BattleFigures f;
     f.median = Percentile(steps, 0.5);
     f.p99 = Percentile(steps, 0.99);
     f.gamePerWall = gameSeconds / std::max(1e-9, wallSeconds);
-    f.rss = PeakRssMb();
+    f.rss = rss;
     f.allocations = steps.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(steps.size());
-    // BS_BENCH_NO_NAIVE=1 leaves the reference out (for profiling the game step alone).
-    const char* noNaive = std::getenv("BS_BENCH_NO_NAIVE");
-    f.naive = noNaive && *noNaive == '1' ? 0 : NaiveMedian(2 * perSide);
+    f.naive = Percentile(naiveSteps, 0.5);
     TheSummary().battles[{threads, 2 * perSide}] = f;
     eng::WorkerPool::Shared().SetThreads(eng::WorkerPool::DefaultThreads());
     state.counters["units"] = 2 * perSide;
