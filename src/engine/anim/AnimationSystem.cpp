@@ -45,13 +45,15 @@ void AnimationSystem::Update() {
     const float unscaledDt = Time::UnscaledDeltaTime();
     _updating = true;
     const int count = static_cast<int>(_animators.size());
-    // Poses on the worker pool (each animator writes only its own bones), then the events in
-    // order on this thread, where receivers may touch anything.
+    // Poses sampled on the worker pool (each animator touches only itself), then written to
+    // the bones and the events run, in order on this thread.
     WorkerPool::Shared().ParallelFor(count, kAnimatorsPerChunk, [&](int begin, int end, int) {
         for (int i = begin; i < end; ++i)
             if (Animator* animator = _animators[static_cast<size_t>(i)])
                 animator->AdvancePose(animator->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
     });
+    for (int i = 0; i < count; ++i)
+        if (Animator* animator = _animators[static_cast<size_t>(i)]) animator->WritePose();
     for (int i = 0; i < count; ++i)
         if (Animator* animator = _animators[static_cast<size_t>(i)]) animator->DispatchEvents();
     _updating = false;

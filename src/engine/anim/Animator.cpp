@@ -297,7 +297,14 @@ void Animator::StartFade(int destination, float duration, float offset) {
 
 void Animator::Advance(float deltaTime) {
     AdvancePose(deltaTime);
+    WritePose();
     DispatchEvents();
+}
+
+void Animator::WritePose() {
+    if (!_poseSampled) return;
+    _poseSampled = false;
+    WritePose(_poseA);
 }
 
 void Animator::AdvancePose(float deltaTime) {
@@ -318,7 +325,7 @@ void Animator::AdvancePose(float deltaTime) {
     }
     TryTransitions();
     ComputePose(_poseA);
-    WritePose(_poseA);
+    _poseSampled = true;
 }
 
 void Animator::AdvancePlayback(Playback& playback, double deltaTime, bool collectEvents) {

@@ -131,11 +131,13 @@ private:
         bool boolValue = false;
     };
 
-    // Called by the AnimationSystem once a frame: AdvancePose, then DispatchEvents. The pose
-    // step touches only this animator and its bones (the system runs it for many animators
-    // at once); the events run on the frame loop's thread, in the animators' order.
+    // Called by the AnimationSystem once a frame: AdvancePose, WritePose, DispatchEvents.
+    // AdvancePose (playback, transitions, the pose sampled) touches only this animator, so
+    // the system runs it for many animators at once; the rest runs on the frame loop's thread.
     void Advance(float deltaTime);
     void AdvancePose(float deltaTime);
+    // Writes what AdvancePose sampled, once.
+    void WritePose();
 
     void Enter(int state, float normalizedTime);
     void StartFade(int destination, float duration, float offset);
@@ -156,6 +158,7 @@ private:
     void WarnOnce(int hash, const std::string& message) const;
 
     std::shared_ptr<const AnimatorController> _controller;
+    bool _poseSampled = false; // AdvancePose sampled _poseA and WritePose has not written it yet
     std::vector<ParameterValue> _values; // parallel to the controller's parameters
     std::vector<Bone> _bones;
     // Per state, per motion clip (the clip, or each blend-tree child): per track, the bone
