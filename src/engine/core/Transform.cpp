@@ -11,24 +11,28 @@
 
 namespace eng {
 
-void Transform::MarkDirty() {
-    // A dirty node with hasChanged set has a dirty subtree with hasChanged set throughout
-    // (consumers clear hasChanged only after reading the pose, which cleans the node), so
-    // the walk can stop there.
-    if (_dirty && hasChanged) return;
-    hasChanged = true;
-    _dirty = true;
-    for (Transform* c : _children) c->MarkDirty();
+Transform::ChangedFlag& Transform::ChangedFlag::operator=(bool value) {
+    _clearedAt = value ? 0 : s_stamp;
+    return *this;
 }
 
-const glm::mat4& Transform::LocalToWorldMatrix() const {
-    if (_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                          glm::scale(glm::mat4(1.0f), _localScale);
-        _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
-        _worldRotation = _parent ? _parent->_worldRotation * _localRotation : _localRotation;
-        _dirty = false;
+std::uint64_t Transform::RefreshAboveStamp() const {
+    _aboveStamp = _parent->ChainStamp();
+    _aboveCheckedAt = s_epoch;
+    return _aboveStamp;
+}
+
+const glm::mat4& Transform::RebuildWorld() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    if (_parent) {
+        _localToWorld = _parent->LocalToWorldMatrix() * local;
+        _worldRotation = _parent->_worldRotation * _localRotation;
+    } else {
+        _localToWorld = local;
+        _worldRotation = _localRotation;
     }
+    _builtFrom = ChainStamp();
     return _localToWorld;
 }
 

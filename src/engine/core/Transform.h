@@ -2,8 +2,12 @@
 // Position, rotation and scale of a GameObject, and its place in the hierarchy.
 // World space is left-handed: X right, Y up, Z forward; Euler angles are degrees,
 // applied Z, then X, then Y (the convention of engine/math/MathUtil.h).
-// World values are derived from the parent chain and cached; setting any local value
-// marks the subtree dirty.
+// World values are derived from the parent chain and cached. Every local write takes a fresh
+// stamp from one counter; a cached world value is valid while the largest stamp on its chain
+// is the one it was built from, so a write costs O(1) and a read checks the chain lazily.
+// Transforms belong to the frame loop's thread: a read may refresh those caches, so neither
+// reads nor writes may run on the worker pool.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -46,7 +50,7 @@ public:
     glm::vec3 Right() const { return GetRotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return GetRotation() * glm::vec3(0, 1, 0); }
 
-    const glm::mat4& LocalToWorldMatrix() const;
+    const glm::mat4& LocalToWorldMatrix() const { return _builtFrom == ChainStamp() ? _localToWorld : RebuildWorld(); }
     glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
     glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1)); }
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1)); }
@@ -75,23 +79,66 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    // A flag that reads and assigns like a bool: true once the pose changed (its own or any
+    // ancestor's) since it was last assigned false.
+    class ChangedFlag {
+    public:
+        explicit ChangedFlag(const Transform& owner) : _owner(&owner) {}
+        ChangedFlag(const ChangedFlag&) = delete;
+        ChangedFlag& operator=(const ChangedFlag& other) { return *this = static_cast<bool>(other); }
+        ChangedFlag& operator=(bool value);
+        operator bool() const { return _clearedAt == 0 || _owner->ChainStamp() > _clearedAt; }
+
+    private:
+        const Transform* _owner;
+        // Changes stamped after this are unseen; 0 keeps the flag up until the next clear.
+        std::uint64_t _clearedAt = 0;
+    };
+
     // Set whenever the pose changes; cleared by whoever consumes it (physics sync).
-    // NOTE: clear it only after reading the pose (that keeps the dirty-tracking exact).
-    bool hasChanged = true;
+    ChangedFlag hasChanged{*this};
 
 private:
     friend class GameObject;
     friend class World;
-    void MarkDirty();
+    // Records a change of the local pose. Only a write with transforms below it can move
+    // another transform, so only that one starts a new epoch.
+    void MarkDirty() {
+        _localStamp = ++s_stamp;
+        if (!_children.empty()) s_epoch = s_stamp;
+    }
+    // Records a new parent: this transform's own view of the chain above is stale too.
+    void MarkReparented() {
+        _localStamp = ++s_stamp;
+        s_epoch = s_stamp;
+    }
+    // The largest local stamp on the chain from the root down to this transform.
+    std::uint64_t ChainStamp() const {
+        if (!_parent) return _localStamp;
+        const std::uint64_t above = _aboveCheckedAt == s_epoch ? _aboveStamp : RefreshAboveStamp();
+        return above > _localStamp ? above : _localStamp;
+    }
+    std::uint64_t RefreshAboveStamp() const;
+    const glm::mat4& RebuildWorld() const;
 
+    // The last stamp handed out; each local write takes the next one.
+    inline static std::uint64_t s_stamp = 0;
+    // The stamp of the last write that could have changed some transform's ancestors; a view
+    // of the chain above checked at it still holds.
+    inline static std::uint64_t s_epoch = 0;
+
+    // What the physics sync reads of each body comes first, in the lines it prefetches.
+    std::uint64_t _localStamp = ++s_stamp;
+    mutable std::uint64_t _aboveStamp = 0; // the largest local stamp of the ancestors
+    mutable std::uint64_t _aboveCheckedAt = ~std::uint64_t{0};
+    mutable std::uint64_t _builtFrom = 0; // the chain stamp the cached world values were built at
+    Transform* _parent = nullptr;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1, 0, 0, 0};
     glm::vec3 _localScale{1.0f};
-    Transform* _parent = nullptr;
     std::vector<Transform*> _children; // order = sibling order; the objects are owned by GameObject
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::quat _worldRotation{1, 0, 0, 0};
-    mutable bool _dirty = true;
 };
 
 } // namespace eng

@@ -11,6 +11,15 @@ namespace eng {
 
 namespace {
 thread_local int tlsWorker = 0; // the worker index of the thread running a chunk
+
+// Where a forked child puts the thread objects that name its parent's workers: they can be
+// neither joined nor destroyed there (either would act on threads the child does not have),
+// so they are kept, reachable, until the process ends.
+void Forget(std::vector<std::thread>& workers) {
+    static auto* forgotten = new std::vector<std::thread>();
+    for (std::thread& t : workers) forgotten->push_back(std::move(t));
+    workers.clear();
+}
 } // namespace
 
 WorkerPool& WorkerPool::Shared() {
@@ -33,7 +42,7 @@ WorkerPool::WorkerPool(int threads) { SetThreads(threads); }
 
 WorkerPool::~WorkerPool() {
     if (!_workers.empty() && _pid != static_cast<long>(getpid())) {
-        new std::vector<std::thread>(std::move(_workers)); // a forked child's copy: see AfterFork
+        Forget(_workers); // a forked child's copy
         return;
     }
     Stop();
@@ -53,11 +62,8 @@ void WorkerPool::SetThreads(int threads) {
 
 void WorkerPool::AfterFork() {
     if (_workers.empty() || _pid == static_cast<long>(getpid())) return;
-    // The thread objects name the parent's threads: they are neither joined nor destroyed
-    // (either would act on threads this process does not have).
     const int threads = Threads();
-    new std::vector<std::thread>(std::move(_workers)); // deliberately never freed
-    _workers.clear();
+    Forget(_workers);
     // The lock and the wake-up may have been held by a parent thread at the fork.
     new (&_lock) std::mutex();
     new (&_wake) std::condition_variable();

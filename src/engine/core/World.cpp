@@ -246,6 +246,7 @@ void World::Reparent(Transform& child, Transform* parent) {
         roots.erase(std::find(roots.begin(), roots.end(), &object));
     }
     child._parent = parent;
+    child.MarkReparented();
     Scene* scene = parent ? parent->GetGameObject()._scene : object._scene;
     if (parent)
         parent->_children.push_back(&child);

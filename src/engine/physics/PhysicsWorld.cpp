@@ -1475,7 +1475,7 @@ void PhysicsWorld::Impl::WriteTransform(BodyRec& b, const Pose& bodyPose) {
         // What the transform holds after the round trip through its parent's space.
         b.synced = ReadPose(t);
     } else {
-        // Each set walks the subtree to mark it moved; an upright unit's rotation rarely changes.
+        // Local values directly: a root's local pose is its world pose.
         t.SetLocalPosition(objectPose.position);
         if (t.GetLocalRotation() != glm::normalize(objectPose.rotation)) t.SetLocalRotation(objectPose.rotation);
         b.synced = Pose{objectPose.position, t.GetLocalRotation()};
