@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,23 +97,29 @@ TEST(WorkerPoolTest, ThreadCountsAreClampedAndCanChange) {
 // A child process (the simulator forks its battle runners) has none of the parent's workers:
 // its passes still cover every item, and leaving it does not wait for threads it lacks.
 TEST(WorkerPoolTest, WorksInAForkedChildAndLetsItExit) {
-    WorkerPool pool(4);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator is not safe across a fork from a process with running
+    // threads: the child's new threads can wait forever on a lock copied in its held state.
+    GTEST_SKIP() << "fork with live threads is not supported under AddressSanitizer";
+#endif
+    auto pool = std::make_unique<WorkerPool>(4);
     std::atomic<int> warm{0};
-    pool.ParallelFor(100, 5, [&](int begin, int end, int) { warm += end - begin; });
+    pool->ParallelFor(100, 5, [&](int begin, int end, int) { warm += end - begin; });
     ASSERT_EQ(warm.load(), 100);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         int code = 0;
         {
-            WorkerPool inherited(2);
-            for (WorkerPool* p : {&pool, &inherited}) {
+            WorkerPool own(2);
+            for (WorkerPool* p : {pool.get(), &own}) {
                 std::atomic<int> n{0};
                 p->ParallelFor(1000, 7, [&](int begin, int end, int) { n += end - begin; });
                 if (n.load() != 1000) code = 2;
             }
         }
-        std::exit(code); // runs the destructors of the copies
+        pool.reset(); // the copy of the parent's pool must not wait for the parent's threads
+        ::_exit(code);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
