@@ -58,14 +58,17 @@ TEST_F(WholeBattleTest, OneSidedBattleNeverEndsByItself) {
 // The same seed and inputs give the same battle.
 class DeterminismTest : public ::testing::Test {};
 
+// A whole battle set up and torn down by hand, several to a test.
+struct BattleRun : WholeBattleTest {
+    void TestBody() override {}
+    void Up() { SetUp(); }
+    void Down() { TearDown(); }
+};
+
 TEST_F(DeterminismTest, SameSeedSameResultAndFinalPositions) {
     std::string first;
     for (int run = 0; run < 2; ++run) {
-        struct Run : WholeBattleTest {
-            void TestBody() override {}
-            void Up() { SetUp(); }
-            void Down() { TearDown(); }
-        } battle;
+        BattleRun battle;
         battle.Up();
         battle.PlaceTeams(5, 3);
         const Outcome o = battle.Fight(60);
@@ -85,11 +88,7 @@ TEST_F(DeterminismTest, AnyThreadCountPlaysTheSameBattle) {
     std::string first;
     for (int threads : {1, 4}) {
         eng::WorkerPool::Shared().SetThreads(threads);
-        struct Run : WholeBattleTest {
-            void TestBody() override {}
-            void Up() { SetUp(); }
-            void Down() { TearDown(); }
-        } battle;
+        BattleRun battle;
         battle.Up();
         for (const glm::vec3 center : {Battlefield::kBlueZoneCenter, Battlefield::kRedZoneCenter})
             for (int i = 0; i < 48; ++i)
