@@ -107,8 +107,7 @@ void RagdollMixer::FixedUpdate() {
         if (!body || !bone) continue;
         const glm::vec3 p = bone->GetPosition();
         const glm::quat r = bone->GetRotation();
-        body->MovePosition(p);
-        body->MoveRotation(r);
+        body->Move(p, r);
         _previous[i] = {p, r};
     }
     _previousDt = Time::DeltaTime();

@@ -67,6 +67,15 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
         GetTransform().SetRotation(rotation);
 }
 
+void Rigidbody::Move(const glm::vec3& position, const glm::quat& rotation) {
+    if (PhysicsWorld* world = PhysicsWorld::Resolve(_physics)) {
+        world->SetPose(*this, &position, &rotation, true);
+    } else {
+        GetTransform().SetPosition(position);
+        GetTransform().SetRotation(rotation);
+    }
+}
+
 glm::vec3 Rigidbody::GetWorldCenterOfMass() const {
     if (PhysicsWorld* world = PhysicsWorld::Resolve(_physics)) return world->WorldCenterOfMass(*this);
     return GetTransform().GetPosition();

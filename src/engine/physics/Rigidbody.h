@@ -119,6 +119,8 @@ public:
     // is in the way and reporting contacts on the way); a dynamic body is placed there.
     void MovePosition(const glm::vec3& position);
     void MoveRotation(const glm::quat& rotation);
+    // MovePosition and MoveRotation at once.
+    void Move(const glm::vec3& position, const glm::quat& rotation);
     // World-space centre of mass.
     glm::vec3 GetWorldCenterOfMass() const;
 

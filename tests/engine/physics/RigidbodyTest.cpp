@@ -190,10 +190,12 @@ TEST_F(RigidbodyTest, MovePositionPlacesKinematicBodiesUnderATurnedScaledParent)
         parts.push_back(&part.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; }));
     }
     Steps(1);
-    for (int i = 0; i < 3; ++i) {
+    // The last one moves in one call; the others in two.
+    for (int i = 0; i < 2; ++i) {
         parts[static_cast<size_t>(i)]->MovePosition({static_cast<float>(i), 5, -1});
         parts[static_cast<size_t>(i)]->MoveRotation(QuatFromEuler({30, 0, 0}));
     }
+    parts[2]->Move({2, 5, -1}, QuatFromEuler({30, 0, 0}));
     Steps(1);
     for (int i = 0; i < 3; ++i) {
         const Transform& t = parts[static_cast<size_t>(i)]->GetTransform();
