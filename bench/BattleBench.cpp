@@ -44,6 +44,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ConfigManager.h"
 #include "game/UnitConfig.h"
 
 #include "AllocationCounter.h"
@@ -126,6 +127,8 @@ public:
         eng::Random::InitState(11);
         eng::Time::SetFixedDeltaTime(kStep);
         TimeManager::Instance();
+        // Loaded here rather than by the first hit sound inside the timed steps.
+        ConfigManager::Instance();
         _field = BuildBattlefield(2 * perSide);
         const float depth = std::max(8.0f, std::ceil(static_cast<float>(perSide) / 13.0f) * 1.2f + 1);
         for (eng::BoxCollider* z : {_field.blueZone, _field.redZone}) z->size.z = depth;

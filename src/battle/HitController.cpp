@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/CallbackRecords.h"
 #include "battle/Unit.h"
 #include "engine/core/Random.h"
 #include "engine/math/MathUtil.h"
@@ -12,6 +13,19 @@
 #include "foundation/Utils.h"
 #include "game/UnitConfig.h"
 #include "ui/Sfx3D.h"
+
+namespace {
+// The hit lock of one attacker (more than std::function keeps inline).
+struct LockRecord {
+    eng::Ref<HitController> self;
+    eng::Ref<Unit> attacker;
+};
+} // namespace
+
+void HitController::Awake() {
+    // Room for the usual number of attackers locked out at once, before the battle starts.
+    _recentAttackers.reserve(8);
+}
 
 bool HitController::IsDead() const { return !unit || unit->Health() <= 0; }
 
@@ -40,13 +54,15 @@ bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone) {
         return false;
 
     _recentAttackers.emplace_back(&attacker);
-    eng::Ref<HitController> self(this);
-    eng::Ref<Unit> attackerRef(&attacker);
+    LockRecord* lock = CallbackRecords<LockRecord>::Acquire();
+    lock->self = this;
+    lock->attacker = &attacker;
     eng::TweenManager::DelayedCall(
         1.0f,
-        [self, attackerRef] {
-            HitController* h = self.Get();
+        [lock] {
+            HitController* h = lock->self.Get();
             if (!h) return;
+            const eng::Ref<Unit>& attackerRef = lock->attacker;
             auto& list = h->_recentAttackers;
             auto it = std::find_if(list.begin(), list.end(), [&](const eng::Ref<Unit>& r) { return r == attackerRef; });
             if (it != list.end()) list.erase(it);
@@ -54,7 +70,8 @@ bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone) {
             list.erase(std::remove_if(list.begin(), list.end(), [](const eng::Ref<Unit>& r) { return !r; }), list.end());
         },
         true)
-        .SetTarget(this);
+        .SetTarget(this)
+        .OnKill([lock] { CallbackRecords<LockRecord>::Release(lock); });
 
     Unit& target = *unit;
     onHitAccepted.Dispatch(&attacker, &target);

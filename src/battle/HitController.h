@@ -33,6 +33,7 @@ public:
     // Horizontal push direction from the attacker to the struck unit (see GetHit).
     static glm::vec3 FlatDirection(const glm::vec3& from, const glm::vec3& to);
 
+    void Awake() override;
     void OnDestroy() override;
 
     // Every accepted hit, with the attacker and the struck unit (statistics, the simulator).

@@ -1,5 +1,6 @@
 #include "battle/LuffyAttackController.h"
 
+#include "battle/CallbackRecords.h"
 #include "battle/Unit.h"
 #include "battle/UnitWeapon.h"
 #include "engine/anim/Animator.h"
@@ -13,6 +14,16 @@
 #include "foundation/AnimatorParam.h"
 #include "foundation/LayerName.h"
 #include "foundation/Utils.h"
+
+namespace {
+// What the callbacks of one attack need (more than std::function keeps inline).
+struct AttackRecord {
+    eng::Ref<LuffyAttackController> self;
+    int hand = 0;
+    glm::vec3 dir{0.0f};
+    std::function<void()> onAttackComplete;
+};
+} // namespace
 
 glm::quat FacingRotation(const glm::quat& current, const glm::vec3& dir) {
     const glm::vec3 euler = eng::EulerFromQuat(current);
@@ -30,27 +41,36 @@ void LuffyAttackController::Attack(const glm::vec3& targetPos, std::function<voi
     const glm::quat goal = FacingRotation(body->GetRotation(), dir);
     const int hand = eng::Random::Range(0, 2);
     _lastHand = hand;
+    AttackRecord* record = CallbackRecords<AttackRecord>::Acquire();
+    record->self = this;
+    record->hand = hand;
+    record->dir = dir;
+    record->onAttackComplete = std::move(onAttackComplete);
     eng::Ref<LuffyAttackController> self(this);
     eng::Sequence seq = eng::TweenManager::NewSequence();
     seq.Append(eng::DoRotate(*body, goal, 0.2f));
-    seq.AppendCallback([self, hand] {
-        LuffyAttackController* c = self.Get();
+    seq.AppendCallback([record] {
+        LuffyAttackController* c = record->self.Get();
         Unit* owner = c ? c->unit.Get() : nullptr;
         if (!owner || !owner->GetAnimator()) return;
-        owner->GetAnimator()->SetFloat(AnimatorParam::AttackType, static_cast<float>(hand));
+        owner->GetAnimator()->SetFloat(AnimatorParam::AttackType, static_cast<float>(record->hand));
         owner->GetAnimator()->SetTrigger(AnimatorParam::Attack);
     });
     seq.AppendInterval(0.3f);
-    seq.AppendCallback([self, hand, dir, onAttackComplete = std::move(onAttackComplete)] {
-        LuffyAttackController* c = self.Get();
+    seq.AppendCallback([record] {
+        LuffyAttackController* c = record->self.Get();
         if (!c) return;
         c->_isAttacking = true;
-        if (UnitWeapon* fist = (hand == 0 ? c->leftWeapon : c->rightWeapon).Get()) fist->canAttack = true;
+        if (UnitWeapon* fist = (record->hand == 0 ? c->leftWeapon : c->rightWeapon).Get()) fist->canAttack = true;
         if (Unit* owner = c->unit.Get())
-            if (eng::Rigidbody* b = owner->Rb()) b->AddForce(dir * c->attackForce * b->mass, eng::ForceMode::Impulse);
-        if (onAttackComplete) onAttackComplete();
+            if (eng::Rigidbody* b = owner->Rb())
+                b->AddForce(record->dir * c->attackForce * b->mass, eng::ForceMode::Impulse);
+        // Taken out first: whatever it sets off may kill the sequence, which releases the record.
+        std::function<void()> done = std::move(record->onAttackComplete);
+        if (done) done();
     });
     seq.SetTarget(this).SetLink([self] { return static_cast<bool>(self); });
+    seq.OnKill([record] { CallbackRecords<AttackRecord>::Release(record); });
 }
 
 void LuffyAttackController::Update() {

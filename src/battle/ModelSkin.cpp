@@ -1,21 +1,33 @@
 #include "battle/ModelSkin.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 #include "engine/render/MeshRenderer.h"
 
 namespace {
-// Which skin last painted a renderer (by renderer id).
-std::unordered_map<uint32_t, eng::ObjectId>& Painter() {
-    static std::unordered_map<uint32_t, eng::ObjectId> painter;
+// Which skin last painted a renderer, by renderer id index (a null id for none). Object
+// indices are dense: a table indexed by them, unlike a hash map, does not allocate each time
+// a skin is switched on.
+std::vector<eng::ObjectId>& Painter() {
+    static std::vector<eng::ObjectId> painter;
     return painter;
+}
+
+void SetPainter(uint32_t renderer, eng::ObjectId skin) {
+    std::vector<eng::ObjectId>& painter = Painter();
+    if (renderer >= painter.size()) {
+        if (skin.IsNull()) return;
+        painter.resize(std::max<size_t>(renderer + 1, painter.size() * 2));
+    }
+    painter[renderer] = skin;
 }
 } // namespace
 
 bool ModelSkin::IsPainting() const {
     if (parts.empty() || !parts[0].renderer) return false;
-    auto it = Painter().find(parts[0].renderer->GetId().index);
-    return it != Painter().end() && it->second == GetId();
+    const uint32_t index = parts[0].renderer->GetId().index;
+    return index < Painter().size() && Painter()[index] == GetId();
 }
 
 void ModelSkin::OnEnable() {
@@ -23,7 +35,7 @@ void ModelSkin::OnEnable() {
         if (eng::MeshRenderer* r = p.renderer.Get()) {
             r->color = p.color;
             r->SetEnabled(true);
-            Painter()[r->GetId().index] = GetId();
+            SetPainter(r->GetId().index, GetId());
         }
 }
 
@@ -32,6 +44,6 @@ void ModelSkin::OnDisable() {
     for (Part& p : parts)
         if (eng::MeshRenderer* r = p.renderer.Get()) {
             r->SetEnabled(false);
-            Painter().erase(r->GetId().index);
+            SetPainter(r->GetId().index, eng::ObjectId{});
         }
 }

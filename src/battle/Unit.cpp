@@ -59,10 +59,14 @@ void Unit::Dead() {
     if (auto* body = rb.Get()) {
         body->isKinematic = true;
         // The corpse is its ragdoll now: the upright capsule left standing where the unit fell
-        // would stop the blades thrown past it.
-        std::vector<eng::Collider*> colliders;
+        // would stop the blades thrown past it. The list is kept for its capacity; a collider's
+        // OnDisable may lead back here, so each call uses the part past what it found.
+        static std::vector<eng::Collider*> colliders;
+        const size_t begin = colliders.size();
         body->GetGameObject().GetComponents(colliders);
-        for (eng::Collider* c : colliders) c->SetEnabled(false);
+        const size_t end = colliders.size();
+        for (size_t i = begin; i < end; ++i) colliders[i]->SetEnabled(false);
+        colliders.resize(begin);
     }
     Utils::SetLayerRecursively(Transform(), LayerName::Dead);
     if (auto* a = animator.Get()) a->SetTrigger(AnimatorParam::Dead);

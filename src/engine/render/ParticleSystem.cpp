@@ -80,6 +80,10 @@ bool ParticleSystem::IsEmitting() const {
 }
 
 void ParticleSystem::Emit(int count) {
+    // Room for a whole burst at once rather than one growth per doubling.
+    const size_t room = std::min(_particles.size() + static_cast<size_t>(std::max(count, 0)),
+                                 static_cast<size_t>(std::max(main.maxParticles, 0)));
+    if (room > _particles.capacity()) _particles.reserve(room);
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -195,12 +199,16 @@ void ParticleSystem::Finish() {
             if (World::HasCurrent()) World::Current().Destroy(object);
             break;
         case ParticleSystemStopAction::Callback: {
-            // Receivers may deactivate, despawn or destroy the object as they are called.
-            std::vector<Ref<Component>> receivers;
+            // Receivers may deactivate, despawn or destroy the object as they are called, or
+            // stop other systems: each call uses the part of the shared list past what it found.
+            static std::vector<Ref<Component>> receivers;
+            const size_t begin = receivers.size();
             for (size_t i = 0; i < object.ComponentCount(); ++i)
                 receivers.emplace_back(&object.GetComponentAt(i));
-            for (const Ref<Component>& r : receivers)
-                if (Component* c = r.Get()) c->OnParticleSystemStopped();
+            const size_t end = receivers.size();
+            for (size_t i = begin; i < end; ++i)
+                if (Component* c = receivers[i].Get()) c->OnParticleSystemStopped();
+            receivers.resize(begin);
             break;
         }
     }

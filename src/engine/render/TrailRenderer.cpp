@@ -18,6 +18,8 @@ const std::vector<TrailRenderer*>& TrailRenderer::ActiveTrails() { return Trails
 void TrailRenderer::OnEnable() {
     Trails().Add(this, _activeSlot);
     Clear();
+    // Room for a short trail up front, when the object appears rather than while it moves.
+    if (_points.capacity() == 0) _points.reserve(kInitialPoints);
     _head = GetTransform().GetPosition();
     _now = Time::TimeAsDouble();
 }

@@ -60,6 +60,7 @@ private:
         double birth; // game time
     };
 
+    static constexpr size_t kInitialPoints = 32;
     std::vector<Point> _points;
     glm::vec3 _head{0.0f};
     double _now = 0.0;

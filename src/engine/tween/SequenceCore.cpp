@@ -12,6 +12,12 @@ namespace eng::detail {
 namespace {
 // Matches TweenCore: positions summed from float deltas may fall this short of an item.
 constexpr double kTimeEpsilon = 1e-5;
+
+// Item boundaries crossed by the moves in progress, kept for its capacity.
+std::vector<double>& Cuts() {
+    static std::vector<double> cuts;
+    return cuts;
+}
 } // namespace
 
 bool SequenceCore::CanEdit(const char* operation) const {
@@ -124,22 +130,31 @@ void SequenceCore::Move(double from, double to, bool inclusiveStart, bool silent
     // one update spans several items (a tween ending at 1 completes before a callback at 2).
     const double low = std::min(from, to) + kTimeEpsilon;
     const double high = std::max(from, to) - kTimeEpsilon;
-    std::vector<double> cuts;
+    // Callbacks may move sequences (this one too) again: each call uses the part of the
+    // shared list past what it found.
+    std::vector<double>& cuts = Cuts();
+    const size_t begin = cuts.size();
     for (const Item& item : items) {
         if (item.start > low && item.start < high) cuts.push_back(item.start);
         const double end = item.start + item.span;
         if (item.span > 0.0 && end > low && end < high) cuts.push_back(end);
     }
-    if (to >= from) std::sort(cuts.begin(), cuts.end());
-    else std::sort(cuts.begin(), cuts.end(), std::greater<double>());
+    const size_t end = cuts.size();
+    if (to >= from) std::sort(cuts.begin() + begin, cuts.end());
+    else std::sort(cuts.begin() + begin, cuts.end(), std::greater<double>());
     double position = from;
-    for (double cut : cuts) {
+    for (size_t i = begin; i < end; ++i) {
+        const double cut = cuts[i];
         if (cut == position) continue;
         MoveDirect(position, cut, inclusiveStart, false);
-        if (dead) return;
+        if (dead) {
+            cuts.resize(begin);
+            return;
+        }
         inclusiveStart = false;
         position = cut;
     }
+    cuts.resize(begin);
     MoveDirect(position, to, inclusiveStart, false);
 }
 

@@ -34,7 +34,7 @@ public:
     bool PrependInterval(double seconds);
     bool InsertCallback(double atTime, TweenCallback callback);
 
-    std::vector<Item> items;
+    std::vector<Item, TweenAllocator<Item>> items;
 
 protected:
     void PlaySegment(int loop, double from, double to, bool inclusiveStart, bool silent) override;

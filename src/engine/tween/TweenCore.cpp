@@ -18,12 +18,27 @@ float TweenCore::EasedFraction(int loop, double time) const {
     return easing.Evaluate(static_cast<float>(fraction));
 }
 
-bool TweenCore::Fire(const TweenCallback& callback) {
-    if (callback) {
-        // A copy, so the callback may replace or drop itself through its handle.
-        TweenCallback call = callback;
-        call();
-    }
+namespace {
+// Stands in the slot of a running callback and forwards to it.
+struct Forward {
+    TweenCallback* running;
+    void operator()() const { (*running)(); }
+};
+} // namespace
+
+void TweenCore::Invoke(TweenCallback& slot) {
+    if (!slot) return;
+    // Moved out rather than copied (a copy allocates for a large capture), so that replacing
+    // the slot meanwhile cannot destroy the function that is running.
+    TweenCallback running = std::move(slot);
+    slot = Forward{&running};
+    running();
+    const Forward* forward = slot.target<Forward>();
+    if (forward && forward->running == &running) slot = std::move(running);
+}
+
+bool TweenCore::Fire(TweenCallback& callback) {
+    Invoke(callback);
     return !dead;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenMemory.h"
 
 namespace eng::detail {
 
@@ -18,6 +19,10 @@ class SequenceCore;
 class TweenCore {
 public:
     virtual ~TweenCore() = default;
+
+    // Tweens come and go with every attack and hit; their memory is recycled.
+    static void* operator new(std::size_t bytes) { return TweenMemory::Allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { TweenMemory::Release(block, bytes); }
 
     // Hot state first: one update of a running tween touches only the first few cache lines.
     bool dead = false;
@@ -47,6 +52,10 @@ public:
     bool speedBased = false;
     bool isFrom = false;
     TweenCallback onStart, onStepComplete, onComplete, onKill;
+
+    // Runs the callback in `slot`, which it may replace or clear through its handle while it
+    // runs; a run of the same slot from inside it runs the same callback.
+    static void Invoke(TweenCallback& slot);
 
     bool IsEndless() const { return loops < 0; }
     // All loops; one loop for an endless tween.
@@ -83,7 +92,7 @@ protected:
     // The eased progress of (loop, time), mirrored for backward Yoyo loops.
     float EasedFraction(int loop, double time) const;
     // Runs a callback; returns false when this tween was killed meanwhile.
-    bool Fire(const TweenCallback& callback);
+    bool Fire(TweenCallback& callback);
 
 private:
     bool EnsureStarted(bool silent);

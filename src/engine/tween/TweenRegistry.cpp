@@ -58,13 +58,12 @@ void TweenRegistry::MarkDead(TweenCore& tween, std::vector<TweenCore*>& killed) 
 void TweenRegistry::Kill(TweenCore& tween) {
     if (tween.dead) return;
     BusyScope busy;
-    std::vector<TweenCore*> killed;
-    MarkDead(tween, killed);
-    for (TweenCore* t : killed) {
-        if (!t->onKill) continue;
-        TweenCallback call = t->onKill;
-        call();
-    }
+    // OnKill may kill further tweens: each call uses the part of the list past what it found.
+    const size_t begin = _killed.size();
+    MarkDead(tween, _killed);
+    const size_t end = _killed.size();
+    for (size_t i = begin; i < end; ++i) TweenCore::Invoke(_killed[i]->onKill);
+    _killed.resize(begin);
 }
 
 void TweenRegistry::CompleteOrKill(TweenCore& tween, bool complete) {
@@ -100,40 +99,37 @@ void TweenRegistry::Update(double deltaTime, double unscaledDeltaTime) {
     _updating = false;
 }
 
-std::vector<TweenId> TweenRegistry::Collect(const void* target, bool matchAll) const {
-    std::vector<TweenId> ids;
+void TweenRegistry::Collect(const void* target, bool matchAll) {
     for (uint32_t index : _active) {
         const TweenCore* tween = _slots[index].tween.get();
         if (!tween || tween->dead || tween->parent) continue;
-        if (matchAll || tween->target == target) ids.push_back(tween->id);
+        if (matchAll || tween->target == target) _collected.push_back(tween->id);
     }
-    return ids;
+}
+
+int TweenRegistry::KillCollected(const void* target, bool matchAll, bool complete) {
+    BusyScope busy;
+    // Callbacks may kill by target again: each call uses the part of the list past what it found.
+    const size_t begin = _collected.size();
+    Collect(target, matchAll);
+    const size_t end = _collected.size();
+    int count = 0;
+    for (size_t i = begin; i < end; ++i) {
+        TweenCore* tween = Resolve(_collected[i]);
+        if (!tween) continue;
+        ++count;
+        CompleteOrKill(*tween, complete);
+    }
+    _collected.resize(begin);
+    return count;
 }
 
 int TweenRegistry::KillTarget(const void* target, bool complete) {
     if (!target) return 0;
-    BusyScope busy;
-    int count = 0;
-    for (TweenId id : Collect(target, false)) {
-        TweenCore* tween = Resolve(id);
-        if (!tween) continue;
-        ++count;
-        CompleteOrKill(*tween, complete);
-    }
-    return count;
+    return KillCollected(target, false, complete);
 }
 
-int TweenRegistry::KillAll(bool complete) {
-    BusyScope busy;
-    int count = 0;
-    for (TweenId id : Collect(nullptr, true)) {
-        TweenCore* tween = Resolve(id);
-        if (!tween) continue;
-        ++count;
-        CompleteOrKill(*tween, complete);
-    }
-    return count;
-}
+int TweenRegistry::KillAll(bool complete) { return KillCollected(nullptr, true, complete); }
 
 int TweenRegistry::ActiveCount() const {
     int count = 0;
@@ -161,16 +157,20 @@ void TweenRegistry::Reclaim() {
         });
         _activeDirty = false;
     }
-    if (_dead.empty()) return;
+    if (_dead.empty() || _reclaiming) return;
     // Destroy after the bookkeeping is consistent: a captured object's destructor may
-    // call back into the tween API.
-    std::vector<std::unique_ptr<TweenCore>> doomed;
-    doomed.reserve(_dead.size());
-    for (uint32_t index : _dead) {
-        doomed.push_back(std::move(_slots[index].tween));
-        _free.push_back(index);
+    // call back into the tween API. Tweens it kills are reclaimed by the next round here.
+    _reclaiming = true;
+    while (!_dead.empty()) {
+        for (uint32_t index : _dead) {
+            _doomed.push_back(std::move(_slots[index].tween));
+            _free.push_back(index);
+        }
+        _dead.clear();
+        for (std::unique_ptr<TweenCore>& tween : _doomed) tween.reset();
+        _doomed.clear();
     }
-    _dead.clear();
+    _reclaiming = false;
 }
 
 } // namespace eng::detail

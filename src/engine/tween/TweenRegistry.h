@@ -48,13 +48,20 @@ private:
 
     void MarkDead(TweenCore& tween, std::vector<TweenCore*>& killed);
     void Reclaim();
-    // Ids of the live top-level tweens matching target (all when matchAll).
-    std::vector<TweenId> Collect(const void* target, bool matchAll) const;
+    // Appends the ids of the live top-level tweens matching target (all when matchAll).
+    void Collect(const void* target, bool matchAll);
+    // KillTarget and KillAll: CompleteOrKill on each match; returns how many there were.
+    int KillCollected(const void* target, bool matchAll, bool complete);
 
     std::vector<Slot> _slots = std::vector<Slot>(1); // slot 0 is the null id
     std::vector<uint32_t> _free;
     std::vector<uint32_t> _active; // top-level tweens in creation order
     std::vector<uint32_t> _dead;
+    // Scratch lists kept for their capacity.
+    std::vector<TweenCore*> _killed;
+    std::vector<TweenId> _collected;
+    std::vector<std::unique_ptr<TweenCore>> _doomed;
+    bool _reclaiming = false;
     int _busy = 0;
     bool _activeDirty = false;
     bool _updating = false;

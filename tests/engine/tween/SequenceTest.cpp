@@ -234,5 +234,46 @@ TEST_F(SequenceTest, CallbackAtZeroAndEmptySequence) {
     EXPECT_EQ(log, std::vector<std::string>{"empty done"});
 }
 
+TEST_F(SequenceTest, ACallbackCompletingAnotherSequenceMidStepKeepsTheOrder) {
+    withTimes = false;
+    Sequence other;
+    Sequence s = TweenManager::NewSequence();
+    s.InsertCallback(0.25f, [&] {
+         log.push_back("at 0.25");
+         other.Complete();
+     })
+        .InsertCallback(0.5f, Mark("at 0.5"))
+        .InsertCallback(0.75f, Mark("at 0.75"))
+        .Insert(0, Track(0, "S", 1, 1));
+    other = TweenManager::NewSequence();
+    other.AppendCallback(Mark("other 1")).AppendInterval(0.5f).AppendCallback(Mark("other 2"));
+    other.Append(Track(1, "O", 1, 0.5f));
+    // One step crosses every item of both timelines.
+    Step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"S start", "at 0.25", "other 1", "other 2", "O start", "O complete",
+                                             "at 0.5", "at 0.75", "S complete"}));
+}
+
+TEST_F(SequenceTest, ASequenceBuiltAfterOthersEndedPlaysOnlyItsOwnItems) {
+    withTimes = false;
+    // Ended both ways, so the next ones are built in recycled memory.
+    Sequence done = TweenManager::NewSequence();
+    done.Append(Track(0, "A", 1, 0.5f)).AppendCallback(Mark("A after")).Append(Track(1, "B", 1, 0.5f));
+    Step(1);
+    Sequence killed = TweenManager::NewSequence();
+    killed.Append(Track(2, "C", 1, 0.5f)).AppendCallback(Mark("C after"));
+    Step(0.25f);
+    killed.Kill();
+    log.clear();
+
+    Sequence s = TweenManager::NewSequence();
+    s.AppendCallback(Mark("new first")).Append(Track(3, "D", 1, 0.5f)).OnComplete(Mark("new complete"));
+    Step(0.5f, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"new first", "D start", "D complete", "new complete"}));
+    EXPECT_FALSE(done.IsActive());
+    EXPECT_FALSE(killed.IsActive());
+    EXPECT_EQ(TweenManager::ActiveCount(), 0);
+}
+
 } // namespace
 } // namespace eng

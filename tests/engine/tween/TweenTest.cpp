@@ -1,5 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,81 @@ TEST_F(TweenTest, FadeIsClampedAndCustomCurveDrivesProgress) {
     FloatTo(8, 1).SetEase(bump);
     Step(0.5f);
     EXPECT_FLOAT_EQ(x, 8);
+}
+
+TEST_F(TweenTest, ACallbackMayReplaceOrDropItselfWhileItRuns) {
+    // Captures too large for std::function's inline buffer, read after the replacement.
+    const std::string first = "first callback with a long enough name";
+    Tween t;
+    t = LinearTo(1, 1).OnUpdate([&, first] {
+        t.OnUpdate([&] { log.push_back("second"); });
+        log.push_back(first);
+    });
+    Step(0.25f, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{first, "second"}));
+
+    t.Kill();
+    log.clear();
+    const std::string dropped = "dropped callback with a long enough name";
+    Tween u;
+    u = LinearTo(1, 1).OnStepComplete([&, dropped] {
+        u.OnStepComplete(nullptr);
+        log.push_back(dropped);
+    }).SetLoops(3);
+    Step(1, 3);
+    EXPECT_EQ(log, std::vector<std::string>{dropped});
+}
+
+TEST_F(TweenTest, ACallbackThatCompletesItsTweenRunsAgainForTheFinalValue) {
+    const std::string name = "update callback with a long enough name";
+    Tween t;
+    t = LinearTo(1, 1).OnUpdate([&, name] {
+        log.push_back(name + " " + std::to_string(x));
+        if (x >= 0.5f) t.Complete();
+    });
+    Step(0.5f, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{name + " 0.500000", name + " 1.000000"}));
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(TweenTest, NestedKillsByTargetFromKillCallbacks) {
+    int a = 0, b = 0;
+    LinearTo(1, 1).SetTarget(&a).OnKill([&] {
+        log.push_back("a1");
+        EXPECT_EQ(TweenManager::Kill(&b), 2);
+    });
+    LinearTo(1, 1).SetTarget(&a).OnKill([&] { log.push_back("a2"); });
+    for (const char* name : {"b1", "b2"})
+        LinearTo(1, 1).SetTarget(&b).OnKill([this, name] { log.push_back(name); });
+    EXPECT_EQ(TweenManager::Kill(&a), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "b2", "a2"}));
+    EXPECT_EQ(TweenManager::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, TweensKilledByADestroyedCaptureAreReclaimedToo) {
+    // Dropping the first tween's callback destroys this, which kills the second tween.
+    struct KillOnDestroy {
+        Tween victim;
+        ~KillOnDestroy() { victim.Kill(); }
+    };
+    float y = 0;
+    Tween victim = TweenManager::To([&] { return y; }, [&](float v) { y = v; }, 1.0f, 5.0f).OnKill([&] {
+        log.push_back("victim killed");
+    });
+    auto guard = std::make_shared<KillOnDestroy>(KillOnDestroy{victim});
+    LinearTo(1, 0.5f).OnComplete([guard] {});
+    guard.reset();
+    Step(0.5f);
+    EXPECT_FALSE(victim.IsActive());
+    EXPECT_EQ(log, std::vector<std::string>{"victim killed"});
+    EXPECT_EQ(TweenManager::ActiveCount(), 0);
+    // The recycled memory serves new tweens from a clean state.
+    x = 0;
+    Tween fresh = LinearTo(2, 1);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(x, 1);
+    EXPECT_TRUE(fresh.IsActive());
+    EXPECT_FALSE(victim.IsActive());
 }
 
 } // namespace
