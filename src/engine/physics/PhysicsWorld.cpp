@@ -1457,12 +1457,17 @@ void PhysicsWorld::Impl::SyncOutputs() {
         nested |= b.transform->GetParent() != nullptr;
     }
     if (nested) {
-        // Parents before children, so a child's world pose is not moved again by its parent.
-        std::vector<std::pair<int, int32_t>> ordered;
-        ordered.reserve(writeOrder.size());
-        for (int32_t bi : writeOrder) ordered.emplace_back(Depth(bodies[static_cast<size_t>(bi)].transform), bi);
-        std::stable_sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (size_t i = 0; i < ordered.size(); ++i) writeOrder[i] = ordered[i].second;
+        // Parents before children, so a child's world pose is not moved again by its parent;
+        // bodies of one depth keep their order (the position breaks ties, so no stable sort's
+        // buffer is needed).
+        std::vector<std::pair<int, int32_t>>& ordered = writeDepths;
+        ordered.clear();
+        for (size_t i = 0; i < writeOrder.size(); ++i)
+            ordered.emplace_back(Depth(bodies[static_cast<size_t>(writeOrder[i])].transform), static_cast<int32_t>(i));
+        std::sort(ordered.begin(), ordered.end());
+        // The keys are done with: each pair's first takes its body, then they go back in order.
+        for (auto& [body, position] : ordered) body = writeOrder[static_cast<size_t>(position)];
+        for (size_t i = 0; i < ordered.size(); ++i) writeOrder[i] = ordered[i].first;
     }
     for (int32_t bi : writeOrder) WriteTransform(bodies[static_cast<size_t>(bi)], bodies[static_cast<size_t>(bi)].current);
 }

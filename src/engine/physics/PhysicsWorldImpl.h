@@ -235,6 +235,7 @@ struct PhysicsWorld::Impl {
     PairSet touching;
     PairSet touchingBefore;
     std::vector<int32_t> writeOrder;
+    std::vector<std::pair<int, int32_t>> writeDepths; // SyncOutputs' sort keys, kept for their storage
     std::vector<btBroadphaseProxy*> scratchProxies;
 
     // ---- records ----
