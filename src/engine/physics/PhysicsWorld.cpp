@@ -869,10 +869,9 @@ void PhysicsWorld::Impl::Build(int32_t bi) {
 
     // A rigid body: its colliders form one shape in the body frame (the centre of mass).
     Rigidbody& rb = *b.rigidbody;
-    std::vector<int32_t> parts;
-    for (int32_t ci : b.colliders)
-        if (EnsureShape(ci)) parts.push_back(ci);
-    b.colliders = parts;
+    // Colliders without a usable shape drop out (in place: a death rebuilds a ragdoll's bodies).
+    std::erase_if(b.colliders, [&](int32_t ci) { return !EnsureShape(ci); });
+    const std::vector<int32_t>& parts = b.colliders;
     float friction = 0.6f, bounciness = 0.0f;
     if (parts.empty()) {
         if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.5f);
@@ -1732,7 +1731,8 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rb._slot = slot;
     rb._physics = _serial;
     // Colliders below it may belong to it now.
-    std::vector<Collider*> below;
+    std::vector<Collider*>& below = m.collidersBelow;
+    below.clear();
     rb.GetGameObject().GetComponentsInChildren<Collider>(below);
     for (Collider* c : below) {
         if (c->_physics != _serial || c->_slot < 0) continue;

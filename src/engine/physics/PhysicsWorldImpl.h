@@ -236,6 +236,7 @@ struct PhysicsWorld::Impl {
     PairSet touchingBefore;
     std::vector<int32_t> writeOrder;
     std::vector<std::pair<int, int32_t>> writeDepths; // SyncOutputs' sort keys, kept for their storage
+    std::vector<Collider*> collidersBelow;            // Register's look-up, kept for its storage
     std::vector<btBroadphaseProxy*> scratchProxies;
 
     // ---- records ----
