@@ -2,12 +2,11 @@
 // ranged, half a side each): the cost of one whole game step (AI, hits, physics, ragdolls,
 // animation) as median and p99 ms, beside the naive physics reference measured in the same
 // process (NaiveScene.h: bare Bullet, a capsule and every bone in the broadphase, moved
-// every step; it steps in blocks between the battle's blocks, so both are timed under the
-// same load), game seconds simulated per wall second, the peak memory of the game (taken
-// before the reference is built), and heap allocations per step. One frame per physics
-// step, 1/50 s each. Each size runs twice: on one thread, and with the engine's worker pool
-// at its default size (BS_THREADS, else up to 4) taking the passes it runs in parallel
-// (contact tests, bounding boxes, animation poses). The reference is always one thread.
+// every step; timed right after the battle), game seconds simulated per wall second, the peak memory of the
+// game (taken before the reference is built), and heap allocations per step. One frame per physics step, 1/50
+// s each. Each size runs twice: on one thread, and with the engine's worker pool at its default size
+// (BS_THREADS, else up to 4) taking the passes it runs in parallel (contact tests, bounding boxes, animation
+// poses). The reference is always one thread.
 //
 // The mass death: 500 units fight; once the battle runs, half of them are killed over one
 // second through the unit's own damage and death path (ragdoll hand-over, models, events),
@@ -53,10 +52,9 @@
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr int kWarmupSteps = 25;     // first contacts, caches
-constexpr int kMeasuredSteps = 500;  // 10 game seconds
+constexpr int kWarmupSteps = 25;    // first contacts, caches
+constexpr int kMeasuredSteps = 500; // 10 game seconds
 constexpr int kNaiveSteps = 200;
-constexpr int kBlocks = 10;          // the battle and the reference take turns this often
 
 UnitConfigGroup Types() {
     UnitConfigGroup g;
@@ -157,7 +155,8 @@ public:
         const uint64_t a0 = bench::ThreadAllocations();
         const auto t0 = std::chrono::steady_clock::now();
         _world.Frame(kStep);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         allocations += bench::ThreadAllocations() - a0;
         return ms;
     }
@@ -166,7 +165,8 @@ public:
     std::vector<Unit*> Living() const {
         std::vector<Unit*> sides[2];
         for (int s = 0; s < 2; ++s)
-            for (const eng::Ref<Unit>& r : s == 0 ? _field.controller->BlueUnits() : _field.controller->RedUnits())
+            for (const eng::Ref<Unit>& r :
+                 s == 0 ? _field.controller->BlueUnits() : _field.controller->RedUnits())
                 if (Unit* u = r.Get(); u && u->Health() > 0) sides[s].push_back(u);
         std::vector<Unit*> out;
         for (size_t i = 0; i < std::max(sides[0].size(), sides[1].size()); ++i)
@@ -214,23 +214,26 @@ struct Summary {
     ~Summary() {
         if (!battles.empty()) {
             std::printf("\nWhole game step, living battle (ms per step)\n");
-            std::printf("%7s %6s | %8s %8s | %9s %7s | %9s %9s %11s\n", "threads", "units", "median", "p99", "naive p50",
-                        "ratio", "game s/s", "rss MB", "allocs/step");
+            std::printf("%7s %6s | %8s %8s | %9s %7s | %9s %9s %11s\n", "threads", "units", "median", "p99",
+                        "naive p50", "ratio", "game s/s", "rss MB", "allocs/step");
             for (const auto& [key, f] : battles)
-                std::printf("%7d %6d | %8.2f %8.2f | %9.2f %7.2f | %9.2f %9.1f %11.1f\n", key.first, key.second, f.median,
-                            f.p99, f.naive, f.naive > 0 ? f.median / f.naive : 0, f.gamePerWall, f.rss, f.allocations);
+                std::printf("%7d %6d | %8.2f %8.2f | %9.2f %7.2f | %9.2f %9.1f %11.1f\n", key.first,
+                            key.second, f.median, f.p99, f.naive, f.naive > 0 ? f.median / f.naive : 0,
+                            f.gamePerWall, f.rss, f.allocations);
             for (const auto& [key, f] : battles)
-                if (key.second == 1000 && battles.count({key.first, 250}) && battles[{key.first, 250}].median > 0)
+                if (key.second == 1000 && battles.count({key.first, 250}) &&
+                    battles[{key.first, 250}].median > 0)
                     std::printf("step(1000) / step(250) on %d thread(s) = %.2f\n", key.first,
                                 f.median / battles[{key.first, 250}].median);
         }
         for (const auto& [n, f] : deaths) {
             std::printf("\nMass death, %d units, half killed within one second (ms per step)\n", n);
-            std::printf("  living median %.2f | p99 while dying %.2f (%.2f x) | p99 in the 2 s after %.2f (%.2f x)\n",
-                        f.living, f.dyingP99, f.living > 0 ? f.dyingP99 / f.living : 0, f.afterP99,
-                        f.living > 0 ? f.afterP99 / f.living : 0);
-            std::printf("  settled median %.2f with %.0f living units | corpse bodies %d, asleep %d\n", f.settled,
-                        f.settledLiving, f.corpseBodies, f.corpsesAsleep);
+            std::printf(
+                "  living median %.2f | p99 while dying %.2f (%.2f x) | p99 in the 2 s after %.2f (%.2f x)\n",
+                f.living, f.dyingP99, f.living > 0 ? f.dyingP99 / f.living : 0, f.afterP99,
+                f.living > 0 ? f.afterP99 / f.living : 0);
+            std::printf("  settled median %.2f with %.0f living units | corpse bodies %d, asleep %d\n",
+                        f.settled, f.settledLiving, f.corpseBodies, f.corpsesAsleep);
         }
     }
 };
@@ -262,36 +265,39 @@ void BM_Battle(benchmark::State& state) {
     double rss = 0;
     for (auto _ : state) {
         ResetPeakRss();
-        BattleScene battle(perSide);
-        // The game's peak so far, before the reference adds its own bodies.
-        rss = PeakRssMb();
-        // The reference steps in blocks between the battle's, so both see the same machine
-        // (a shared machine's load moves within seconds).
-        std::unique_ptr<bench::NaiveScene> naive = withNaive ? std::make_unique<bench::NaiveScene>(2 * perSide, false) : nullptr;
-        double wall = 0;
-        const double game0 = eng::Time::TimeAsDouble();
+        {
+            BattleScene battle(perSide);
+            double wall = 0;
+            const double game0 = eng::Time::TimeAsDouble();
 #ifdef BS_PROFILE
-        eng::ProfileReset();
+            eng::ProfileReset();
 #endif
-        for (int block = 0; block < kBlocks; ++block) {
             const auto wall0 = std::chrono::steady_clock::now();
-            for (int i = 0; i < kMeasuredSteps / kBlocks && battle.Running(); ++i) steps.push_back(battle.Step(allocations));
+            for (int i = 0; i < kMeasuredSteps && battle.Running(); ++i)
+                steps.push_back(battle.Step(allocations));
             wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-            for (int i = 0; naive && i < kNaiveSteps / kBlocks; ++i) naiveSteps.push_back(NaiveStep(*naive));
-        }
 #ifdef BS_PROFILE
-        const eng::PhysicsStats& ps = eng::PhysicsWorld::Get().Stats();
-        std::printf("\nPhysics after the run: %d rigidbodies, kinematic %d active / %d parked, %d broadphase pairs, "
-                    "%d manifolds, %d touching\n",
-                    ps.rigidbodies, ps.kinematicActive, ps.kinematicParked, ps.broadphasePairs, ps.contactManifolds,
-                    ps.touchingPairs);
-        std::printf("\nProfiled regions, %d units, ms per step over %zu steps\n", 2 * perSide, steps.size());
-        for (const eng::ProfileEntry& e : eng::ProfileEntries())
-            std::printf("  %-26s %8.3f ms  (%5.1f calls)\n", e.name, 1000.0 * e.seconds / static_cast<double>(steps.size()),
-                        static_cast<double>(e.count) / static_cast<double>(steps.size()));
+            const eng::PhysicsStats& ps = eng::PhysicsWorld::Get().Stats();
+            std::printf("\nPhysics after the run: %d rigidbodies, kinematic %d active / %d parked, "
+                        "%d broadphase pairs, %d manifolds, %d touching\n",
+                        ps.rigidbodies, ps.kinematicActive, ps.kinematicParked, ps.broadphasePairs,
+                        ps.contactManifolds, ps.touchingPairs);
+            std::printf("\nProfiled regions, %d units, ms per step over %zu steps\n", 2 * perSide,
+                        steps.size());
+            for (const eng::ProfileEntry& e : eng::ProfileEntries())
+                std::printf("  %-26s %8.3f ms  (%5.1f calls)\n", e.name,
+                            1000.0 * e.seconds / static_cast<double>(steps.size()),
+                            static_cast<double>(e.count) / static_cast<double>(steps.size()));
 #endif
-        wallSeconds += wall;
-        gameSeconds += eng::Time::TimeAsDouble() - game0;
+            wallSeconds += wall;
+            gameSeconds += eng::Time::TimeAsDouble() - game0;
+            rss = PeakRssMb(); // the game's, before the reference builds its own bodies
+        }
+        if (withNaive) {
+            // The reference right after the battle, in the same process.
+            bench::NaiveScene naive(2 * perSide, false);
+            for (int i = 0; i < kNaiveSteps; ++i) naiveSteps.push_back(NaiveStep(naive));
+        }
     }
     BattleFigures f;
     f.median = Percentile(steps, 0.5);
@@ -315,7 +321,8 @@ void BM_Battle(benchmark::State& state) {
 
 void BM_MassDeath(benchmark::State& state) {
     const int perSide = static_cast<int>(state.range(0));
-    constexpr int kLivingSteps = 100, kDyingSteps = 50, kAfterSteps = 100, kSettleSteps = 250, kSettledSteps = 100;
+    constexpr int kLivingSteps = 100, kDyingSteps = 50, kAfterSteps = 100, kSettleSteps = 250,
+                  kSettledSteps = 100;
     DeathFigures f;
     for (auto _ : state) {
         BattleScene battle(perSide);
