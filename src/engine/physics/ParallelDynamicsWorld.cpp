@@ -1,13 +1,134 @@
 #include "engine/physics/ParallelDynamicsWorld.h"
 
+#include <algorithm>
+
 #include "engine/core/WorkerPool.h"
 
 namespace eng {
 
+namespace {
+// The world solving its constraints on this thread (the dispatch function Bullet calls takes
+// no context).
+thread_local ParallelDynamicsWorld* t_solving = nullptr;
+} // namespace
+
 ParallelDynamicsWorld::ParallelDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                                              btConstraintSolverPoolMt* solverPool, btConstraintSolver* constraintSolver,
                                              btCollisionConfiguration* configuration, WorkerPool& pool)
-    : btDiscreteDynamicsWorldMt(dispatcher, broadphase, solverPool, constraintSolver, configuration), _pool(pool) {}
+    : btDiscreteDynamicsWorldMt(dispatcher, broadphase, solverPool, constraintSolver, configuration),
+      _pool(pool) {
+    static_cast<btSimulationIslandManagerMt*>(getSimulationIslandManager())
+        ->setIslandDispatchFunction(&DispatchIslands);
+}
+
+void ParallelDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    ParallelDynamicsWorld* outer = t_solving;
+    t_solving = this;
+    btDiscreteDynamicsWorldMt::solveConstraints(solverInfo);
+    t_solving = outer;
+}
+
+void ParallelDynamicsWorld::DispatchIslands(btAlignedObjectArray<Island*>* islands,
+                                            const btSimulationIslandManagerMt::SolverParams& params) {
+    if (t_solving) {
+        t_solving->SolveIslands(*islands, params);
+        return;
+    }
+    btSimulationIslandManagerMt::serialIslandDispatch(islands, params);
+}
+
+int ParallelDynamicsWorld::Root(int island) {
+    while (_parent[static_cast<size_t>(island)] != island) {
+        int& up = _parent[static_cast<size_t>(island)];
+        up = _parent[static_cast<size_t>(up)];
+        island = up;
+    }
+    return island;
+}
+
+void ParallelDynamicsWorld::SolveIslands(btAlignedObjectArray<Island*>& islands,
+                                         const btSimulationIslandManagerMt::SolverParams& params) {
+    const int count = islands.size();
+    const int threads = _pool.Threads();
+    while (static_cast<int>(_solvers.size()) < threads)
+        _solvers.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
+    if (threads <= 1 || count < 2) {
+        for (int i = 0; i < count; ++i)
+            btSimulationIslandManagerMt::solveIsland(_solvers[0].get(), *islands[i], params);
+        return;
+    }
+    // Islands meeting a common kinematic body join one group.
+    _parent.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) _parent[static_cast<size_t>(i)] = i;
+    if (_kinematicIsland.size() < static_cast<size_t>(m_collisionObjects.size()))
+        _kinematicIsland.resize(static_cast<size_t>(m_collisionObjects.size()), -1);
+    auto meet = [&](const btCollisionObject* body, int island) {
+        if (!body->isKinematicObject()) return;
+        const int index = body->getWorldArrayIndex();
+        if (index < 0 || index >= static_cast<int>(_kinematicIsland.size())) return;
+        int& first = _kinematicIsland[static_cast<size_t>(index)];
+        if (first < 0) {
+            first = island;
+            _touched.push_back(index);
+        } else if (const int a = Root(first), b = Root(island); a != b) {
+            _parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        const Island& island = *islands[i];
+        for (int k = 0; k < island.manifoldArray.size(); ++k) {
+            meet(island.manifoldArray[k]->getBody0(), i);
+            meet(island.manifoldArray[k]->getBody1(), i);
+        }
+        for (int k = 0; k < island.constraintArray.size(); ++k) {
+            meet(&island.constraintArray[k]->getRigidBodyA(), i);
+            meet(&island.constraintArray[k]->getRigidBodyB(), i);
+        }
+    }
+    for (int index : _touched) _kinematicIsland[static_cast<size_t>(index)] = -1;
+    _touched.clear();
+    // Groups in the order of their first island (Bullet hands the largest islands first),
+    // each group's islands in their order.
+    _groupOf.assign(static_cast<size_t>(count), -1);
+    std::vector<int>& sizes = _groupStart;
+    sizes.clear();
+    int groups = 0;
+    for (int i = 0; i < count; ++i) {
+        const int root = Root(i);
+        if (_groupOf[static_cast<size_t>(root)] < 0) {
+            _groupOf[static_cast<size_t>(root)] = groups++;
+            sizes.push_back(0);
+        }
+        ++sizes[static_cast<size_t>(_groupOf[static_cast<size_t>(root)])];
+    }
+    int start = 0;
+    for (int g = 0; g < groups; ++g) {
+        const int n = sizes[static_cast<size_t>(g)];
+        sizes[static_cast<size_t>(g)] = start;
+        start += n;
+    }
+    sizes.push_back(start);
+    _groupIslands.resize(static_cast<size_t>(count));
+    {
+        std::vector<int>& fill = _parent; // the roots are done with: it counts each group's islands placed
+        for (int i = 0; i < count; ++i)
+            _groupOf[static_cast<size_t>(i)] = _groupOf[static_cast<size_t>(Root(i))];
+        fill.assign(static_cast<size_t>(groups), 0);
+        for (int i = 0; i < count; ++i) {
+            const int g = _groupOf[static_cast<size_t>(i)];
+            _groupIslands[static_cast<size_t>(sizes[static_cast<size_t>(g)] +
+                                              fill[static_cast<size_t>(g)]++)] = i;
+        }
+    }
+    if (groups > 1) ++_parallelSolves;
+    _pool.ParallelFor(groups, 1, [&](int begin, int end, int worker) {
+        btConstraintSolver* solver = _solvers[static_cast<size_t>(worker)].get();
+        for (int g = begin; g < end; ++g)
+            for (int k = sizes[static_cast<size_t>(g)]; k < sizes[static_cast<size_t>(g) + 1]; ++k)
+                btSimulationIslandManagerMt::solveIsland(
+                    solver, *islands[_groupIslands[static_cast<size_t>(k)]], params);
+    });
+}
 
 void ParallelDynamicsWorld::updateAabbs() {
     const int count = m_collisionObjects.size();

@@ -1526,6 +1526,7 @@ void PhysicsWorld::FixedStep(float dt) {
     _stats.broadphasePairs = m.broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
     _stats.contactManifolds = m.dispatcher->getNumManifolds();
     _stats.parallelContactSteps = m.dispatcher->ParallelPasses();
+    _stats.parallelSolverSteps = m.world->ParallelSolves();
     _stats.bodiesBuilt = static_cast<int>(m.builds - m.buildsReported);
     m.buildsReported = m.builds;
     _stats.rigidbodies = static_cast<int>(m.lists[Impl::kKinematic].size() + m.lists[Impl::kDynamic].size());
@@ -2010,6 +2011,11 @@ void PhysicsWorld::AddTorque(Rigidbody& rb, const glm::vec3& torque, int modeVal
 bool PhysicsWorld::IsSleeping(const Rigidbody& rb) const {
     const BodyRec* b = _impl->BodyOf(rb);
     return b && b->inWorld && b->kind == BodyKind::Dynamic && b->object->getActivationState() == ISLAND_SLEEPING;
+}
+
+bool PhysicsWorld::IsParked(const Rigidbody& rb) const {
+    const BodyRec* b = _impl->BodyOf(rb);
+    return b && b->kind == BodyKind::Kinematic && b->parked;
 }
 
 void PhysicsWorld::Sleep(Rigidbody& rb) {

@@ -58,6 +58,7 @@ struct PhysicsStats {
     int broadphasePairs = 0;  // overlapping bounding boxes the broadphase kept after the step
     int contactManifolds = 0; // body pairs Bullet tested closely in the step
     int64_t parallelContactSteps = 0; // steps whose contact tests ran on the worker pool
+    int64_t parallelSolverSteps = 0;  // steps whose constraint islands were solved on the pool
     int bodiesBuilt = 0;      // bodies built or rebuilt for this step (new, or a setting or size changed)
     int64_t steps = 0;
 };
@@ -106,6 +107,7 @@ public:
     void AddForce(Rigidbody& body, const glm::vec3& force, const glm::vec3* atPosition, int mode);
     void AddTorque(Rigidbody& body, const glm::vec3& torque, int mode);
     bool IsSleeping(const Rigidbody& body) const;
+    bool IsParked(const Rigidbody& body) const;
     void Sleep(Rigidbody& body);
     void WakeUp(Rigidbody& body);
     float HingeAngle(const HingeJoint& joint) const;

@@ -18,6 +18,7 @@
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorldMt.h>
 
 #include "engine/physics/ParallelDispatcher.h"
+#include "engine/physics/ParallelDynamicsWorld.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -195,7 +196,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<BroadphaseFilter> filter;
     std::unique_ptr<btConstraintSolverPoolMt> solverPool;
     std::unique_ptr<btSequentialImpulseConstraintSolverMt> solver;
-    std::unique_ptr<btDiscreteDynamicsWorldMt> world;
+    std::unique_ptr<ParallelDynamicsWorld> world;
 
     std::vector<ColliderRec> colliders;
     std::vector<int32_t> freeColliders;

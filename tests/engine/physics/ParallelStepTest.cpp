@@ -1,7 +1,8 @@
-// The worker pool takes part in the physics step (contact tests, bounding boxes); a step on
-// several threads must give exactly what one thread gives.
+// The worker pool takes part in the physics step (contact tests, bounding boxes, constraint
+// islands); a step on several threads must give exactly what one thread gives.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -17,11 +18,12 @@ struct Outcome {
     std::vector<glm::vec3> positions;
     std::vector<glm::quat> rotations;
     int contacts = 0;
-    int64_t parallelSteps = 0;
+    int64_t parallelSteps = 0, parallelSolves = 0;
 };
 
 // A pile of mixed bodies (spheres, boxes, capsules, two-part compounds) dropped on a box
-// floor and a triangle ramp, some thrown sideways, so contacts start and end all the time.
+// floor and a triangle ramp, some thrown sideways, so contacts start and end all the time;
+// kinematic bars sweep through it, each touching bodies of several islands at once.
 Outcome Pile(int threads) {
     WorkerPool::Shared().SetThreads(threads);
     Outcome out;
@@ -66,9 +68,21 @@ Outcome Pile(int threads) {
             });
             bodies.push_back(&g);
         }
+        std::vector<Rigidbody*> bars;
+        for (int i = 0; i < 4; ++i) {
+            GameObject& g = GameObject::Create("bar" + std::to_string(i));
+            g.GetTransform().SetPosition(
+                {-12.0f, 0.35f + 0.5f * static_cast<float>(i), 6.5f + 1.6f * static_cast<float>(i)});
+            g.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.3f, 0.3f, 2.5f}; });
+            bars.push_back(&g.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; }));
+            bodies.push_back(&g);
+        }
         for (int step = 0; step < 120; ++step) {
+            for (Rigidbody* bar : bars)
+                bar->MovePosition(bar->GetTransform().GetPosition() + glm::vec3(4.0f * kStep, 0, 0));
             world.Frame(kStep);
             out.parallelSteps = PhysicsWorld::Get().Stats().parallelContactSteps;
+            out.parallelSolves = PhysicsWorld::Get().Stats().parallelSolverSteps;
             out.contacts += PhysicsWorld::Get().Stats().touchingPairs;
         }
         for (GameObject* g : bodies) {
@@ -80,20 +94,93 @@ Outcome Pile(int threads) {
     return out;
 }
 
+// Blocks of boxes standing apart (each its own island), a kinematic bar pressed into each
+// pair of neighbours and swinging, so that each bar is met by two islands at once.
+Outcome Blocks(int threads) {
+    WorkerPool::Shared().SetThreads(threads);
+    Outcome out;
+    {
+        World world;
+        Physics::ResetLayerCollisions();
+        Physics::SetGravity({0.0f, -9.81f, 0.0f});
+        Time::SetFixedDeltaTime(kStep);
+        GameObject& floor = GameObject::Create("floor");
+        floor.GetTransform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {200, 1, 20}; });
+        constexpr int kBlocks = 24;
+        constexpr float kApart = 3.0f;
+        std::vector<GameObject*> bodies;
+        for (int block = 0; block < kBlocks; ++block)
+            for (int i = 0; i < 27; ++i) {
+                GameObject& g = GameObject::Create("box");
+                const glm::vec3 at{static_cast<float>(block) * kApart + static_cast<float>(i % 3) * 0.52f,
+                                   0.26f + static_cast<float>(i / 9) * 0.52f,
+                                   static_cast<float>((i / 3) % 3) * 0.52f};
+                g.GetTransform().SetPosition(at);
+                g.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.5f, 0.5f, 0.5f}; });
+                g.AddComponent<Rigidbody>();
+                bodies.push_back(&g);
+            }
+        std::vector<Rigidbody*> bars;
+        for (int i = 0; i + 1 < kBlocks; i += 2) {
+            GameObject& g = GameObject::Create("bar");
+            // From inside one block's last column to inside the next one's first.
+            g.GetTransform().SetPosition({static_cast<float>(i) * kApart + 2.0f, 0.2f, 0.52f});
+            g.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {2.6f, 0.3f, 0.3f}; });
+            bars.push_back(&g.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; }));
+            bodies.push_back(&g);
+        }
+        for (int step = 0; step < 100; ++step) {
+            const float swing = 0.6f * std::sin(static_cast<float>(step) * 0.15f);
+            for (Rigidbody* bar : bars) {
+                glm::vec3 p = bar->GetTransform().GetPosition();
+                p.z = 0.52f + swing;
+                bar->MovePosition(p);
+            }
+            world.Frame(kStep);
+            out.parallelSolves = PhysicsWorld::Get().Stats().parallelSolverSteps;
+            out.contacts += PhysicsWorld::Get().Stats().touchingPairs;
+        }
+        for (GameObject* g : bodies) {
+            out.positions.push_back(g->GetTransform().GetPosition());
+            out.rotations.push_back(g->GetTransform().GetRotation());
+        }
+    }
+    WorkerPool::Shared().SetThreads(WorkerPool::DefaultThreads());
+    return out;
+}
+
+int Differing(const Outcome& a, const Outcome& b) {
+    int differ = 0;
+    for (size_t i = 0; i < a.positions.size(); ++i)
+        differ += std::memcmp(&a.positions[i], &b.positions[i], sizeof(glm::vec3)) != 0 ||
+                  std::memcmp(&a.rotations[i], &b.rotations[i], sizeof(glm::quat)) != 0;
+    return differ;
+}
+
 TEST(ParallelStepTest, SeveralThreadsStepExactlyAsOne) {
     const Outcome one = Pile(1);
     EXPECT_EQ(one.parallelSteps, 0);
+    EXPECT_EQ(one.parallelSolves, 0);
     for (int threads : {2, 4}) {
         const Outcome many = Pile(threads);
         // Enough pairs that nearly every step's contact tests do run on the pool.
         EXPECT_GT(many.parallelSteps, 100) << threads;
+        EXPECT_GT(many.parallelSolves, 60) << threads << ": islands solved on the pool";
         EXPECT_EQ(many.contacts, one.contacts) << threads;
         ASSERT_EQ(many.positions.size(), one.positions.size());
-        int differ = 0;
-        for (size_t i = 0; i < one.positions.size(); ++i)
-            differ += std::memcmp(&one.positions[i], &many.positions[i], sizeof(glm::vec3)) != 0 ||
-                      std::memcmp(&one.rotations[i], &many.rotations[i], sizeof(glm::quat)) != 0;
-        EXPECT_EQ(differ, 0) << threads << " threads: bodies not bit-identical to one thread's";
+        EXPECT_EQ(Differing(one, many), 0) << threads << " threads: bodies not bit-identical to one thread's";
+    }
+}
+
+TEST(ParallelStepTest, IslandsSharingAKinematicBodyStepExactlyAsOnOneThread) {
+    const Outcome one = Blocks(1);
+    for (int threads : {2, 4}) {
+        const Outcome many = Blocks(threads);
+        EXPECT_GT(many.parallelSolves, 50) << threads;
+        EXPECT_EQ(many.contacts, one.contacts) << threads;
+        ASSERT_EQ(many.positions.size(), one.positions.size());
+        EXPECT_EQ(Differing(one, many), 0) << threads << " threads: bodies not bit-identical to one thread's";
     }
 }
 
