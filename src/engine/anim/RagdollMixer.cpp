@@ -21,7 +21,7 @@ void RagdollMixer::SnapBodiesToBones() {
         if (!body || !bone) continue;
         body->SetPosition(bone->GetPosition());
         body->SetRotation(bone->GetRotation());
-        _previous[i] = {bone->GetPosition(), bone->GetRotation()};
+        _previous[i] = {bone->GetPosition(), bone->GetRotation(), _steps};
     }
 }
 
@@ -51,8 +51,13 @@ void RagdollMixer::BeginTransition(int state) {
         if (!body) continue;
         if (state == 1) {
             body->isKinematic = false;
-            if (bone && i < _previous.size() && _previousDt > 0)
-                body->velocity = (bone->GetPosition() - _previous[i].position) / _previousDt;
+            // The bone's motion since its body last followed it, over one step and each step
+            // it did not follow since (a parked body does not follow at every step).
+            if (bone && i < _previous.size() && _previous[i].step >= 0) {
+                const int64_t steps = 1 + std::max<int64_t>(0, _steps - _previous[i].step);
+                const float since = static_cast<float>(steps) * Time::FixedDeltaTime();
+                if (since > 0) body->velocity = (bone->GetPosition() - _previous[i].position) / since;
+            }
             if (bone) body->velocity += back * collapseSpeed * std::clamp(bone->GetPosition().y - pelvisHeight, -0.6f, 0.7f);
             body->WakeUp();
         } else {
@@ -101,16 +106,21 @@ void RagdollMixer::FixedUpdate() {
     }
     if (_state != 0) return;
     if (_previous.size() != links.size()) _previous.resize(links.size());
+    const int64_t period = std::max(1, parkedFollowPeriod);
+    const int64_t step = ++_steps;
+    const size_t turn = static_cast<size_t>(step % period);
     for (size_t i = 0; i < links.size(); ++i) {
         Rigidbody* body = links[i].body.Get();
         Transform* bone = links[i].bone.Get();
         if (!body || !bone) continue;
+        if (period > 1 && i % static_cast<size_t>(period) != turn && _previous[i].step >= 0 &&
+            body->IsParked())
+            continue;
         const glm::vec3 p = bone->GetPosition();
         const glm::quat r = bone->GetRotation();
         body->Move(p, r);
-        _previous[i] = {p, r};
+        _previous[i] = {p, r, step};
     }
-    _previousDt = Time::DeltaTime();
 }
 
 void RagdollMixer::LateUpdate() {

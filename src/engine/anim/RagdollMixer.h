@@ -14,6 +14,7 @@
 //                       moving body wakes it as any sleeping body.
 // BeginTransition(1) hands the bodies the bones' current motion, so a falling unit keeps its
 // momentum. BeginTransition(0) makes the bodies kinematic again.
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -43,6 +44,11 @@ public:
     // settleTime seconds of game time counts as lying still.
     float settleDistance = 0.05f;
     float settleTime = 1.0f;
+    // In state 0, a body the physics world has parked (nothing near that it could touch)
+    // follows its bone at one physics step in this many, the links taking turns; in between
+    // it moves with the unit as its child and keeps its last pose relative to it. 1: every
+    // step.
+    int parkedFollowPeriod = 4;
 
     int State() const { return _state; }
     // Starts the transition to state 0 (animated) or 1 (ragdoll); other states are ignored.
@@ -60,14 +66,16 @@ private:
     struct Sample {
         glm::vec3 position{0.0f};
         glm::quat rotation{1, 0, 0, 0};
+        int64_t step = -1; // the value of _steps when it was taken; < 0: none yet
     };
     // In state 1: puts the ragdoll to sleep once it has lain still for settleTime.
     void Settle();
 
     int _state = 0;
     float _blend = 1.0f; // 0..1 into the current state
-    std::vector<Sample> _previous; // bone poses at the last physics step (for hand-over velocity)
-    float _previousDt = 0;
+    // Each bone's pose when its body last followed it (for the hand-over velocity).
+    std::vector<Sample> _previous;
+    int64_t _steps = 0;                // physics steps in state 0 so far
     std::vector<glm::vec3> _restStart; // in state 1: body positions when the current rest began
     float _restTime = -1;              // seconds resting so far; < 0 before the first look
 };

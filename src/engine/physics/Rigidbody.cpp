@@ -107,6 +107,11 @@ bool Rigidbody::IsSleeping() const {
     return world && world->IsSleeping(*this);
 }
 
+bool Rigidbody::IsParked() const {
+    const PhysicsWorld* world = PhysicsWorld::Resolve(_physics);
+    return world && world->IsParked(*this);
+}
+
 void Rigidbody::Sleep() {
     if (PhysicsWorld* world = PhysicsWorld::Resolve(_physics)) world->Sleep(*this);
 }

@@ -138,6 +138,9 @@ public:
     bool IsSleeping() const;
     void Sleep();
     void WakeUp();
+    // Whether this kinematic body is set aside from the simulation: nothing it could touch is
+    // near (it comes back in the step something is). Queries still find it where it is.
+    bool IsParked() const;
 
     void OnEnable() override;
     void OnDisable() override;
