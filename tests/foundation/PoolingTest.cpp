@@ -112,21 +112,23 @@ TEST(AutoDestroyTest, DisablesAfterTheTimeOutOfGameTimeAndRestartsOnEnable) {
 TEST(AutoDestroyTest, DespawnReturnsToThePoolNamedAfterTheInstance) {
     World world;
     PoolManager::Clear();
-    static Template& blood = TemplateRegistry::Register("Blood", [](GameObject& root) {
+    // Not a name the game registers: the registry outlives the test, and later tests in the
+    // same process spawn the game's templates.
+    static Template& spark = TemplateRegistry::Register("Spark", [](GameObject& root) {
         root.AddComponent<AutoDestroy>([](AutoDestroy& a) {
             a.timeOut = 0.2f;
             a.typeDestroy = TypeDestroy::Despawn;
         });
     });
-    PoolManager::CreatePool("Blood", blood);
-    Transform* t = PoolHelper::Spawn(blood, {0, 1, 0}, glm::quat(1, 0, 0, 0), Pool::None);
+    PoolManager::CreatePool("Spark", spark);
+    Transform* t = PoolHelper::Spawn(spark, {0, 1, 0}, glm::quat(1, 0, 0, 0), Pool::None);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->GetGameObject().GetName(), "Blood(Clone)");
+    EXPECT_EQ(t->GetGameObject().GetName(), "Spark(Clone)");
     for (int i = 0; i < 4; ++i) world.Frame(0.1);
     EXPECT_FALSE(t->GetGameObject().IsActiveSelf());
-    EXPECT_EQ(PoolManager::IdleCount("Blood"), 1);
+    EXPECT_EQ(PoolManager::IdleCount("Spark"), 1);
     // Spawned again from the pool: the clock restarts.
-    EXPECT_EQ(PoolHelper::Spawn(blood, Pool::None), t);
+    EXPECT_EQ(PoolHelper::Spawn(spark, Pool::None), t);
     world.Frame(0.1);
     EXPECT_TRUE(t->GetGameObject().IsActiveSelf());
     PoolManager::Clear();
