@@ -127,27 +127,25 @@ public:
         // Loaded here rather than by the first hit sound inside the timed steps.
         ConfigManager::Instance();
         _field = BuildBattlefield(2 * perSide);
-        const float depth = std::max(8.0f, std::ceil(static_cast<float>(perSide) / 13.0f) * 1.2f + 1);
-        for (eng::BoxCollider* z : {_field.blueZone, _field.redZone}) z->size.z = depth;
-        _field.blueZone->GetTransform().SetPosition({0, 0, -2 - depth / 2});
-        _field.redZone->GetTransform().SetPosition({0, 0, 2 + depth / 2});
+        // The battle simulator's zones and grid, as deep and then as wide as the army needs;
+        // two of every three fighters of the first type, the third of the second.
+        if (FitSimZones(_field, perSide) < perSide)
+            std::fprintf(stderr, "battle-bench: the play area holds fewer than %d a side\n", perSide);
         _world.Frame(kStep);
-        auto place = [&](eng::BoxCollider& zone) {
-            int placed = 0;
-            for (float z = -depth / 2 + 0.6f; z < depth / 2 && placed < perSide; z += 1.2f)
-                for (float x = -7.4f; x < 7.5f && placed < perSide; x += 1.2f) {
-                    glm::vec3 p = zone.GetTransform().TransformPoint({x, 0, z});
-                    p.y = Battlefield::GroundHeight(p.x, p.z);
-                    if (_field.controller->SpawnUnit(types.unitConfigs[placed % 3 == 2 ? 1 : 0], p)) ++placed;
-                }
-        };
-        place(*_field.blueZone);
-        place(*_field.redZone);
+        std::vector<const UnitConfig*> order;
+        for (int i = 0; i < perSide; ++i) order.push_back(&types.unitConfigs[i % 3 == 2 ? 1 : 0]);
+        for (eng::BoxCollider* zone : {_field.blueZone, _field.redZone})
+            if (const int placed = PlaceUnits(*_field.controller, *zone, order, false); placed < perSide) {
+                std::fprintf(stderr, "battle-bench: placed %d of %d a side\n", placed, perSide);
+                _complete = false;
+            }
         _field.controller->StartBattle();
         for (int i = 0; i < kWarmupSteps; ++i) _world.Frame(kStep);
     }
 
     bool Running() const { return eng::Time::TimeScale() > 0; }
+    // Whether both sides got all their units.
+    bool Complete() const { return _complete; }
 
     // One timed frame (one physics step); its allocations on this thread are added to `allocations`.
     double Step(uint64_t& allocations) {
@@ -193,6 +191,7 @@ public:
 private:
     eng::World _world;
     Battlefield _field;
+    bool _complete = true;
 };
 
 struct BattleFigures {
@@ -266,6 +265,7 @@ void BM_Battle(benchmark::State& state) {
         ResetPeakRss();
         {
             BattleScene battle(perSide);
+            if (!battle.Complete()) state.SkipWithError("the battle's units did not all fit");
             double wall = 0;
             const double game0 = eng::Time::TimeAsDouble();
 #ifdef BS_PROFILE

@@ -188,11 +188,10 @@ bool StandableGround(const glm::vec3& point, uint32_t groundLayer) {
     return UCSpawnUnitState::SlopeAngle(hit.normal) < 45;
 }
 
-int PlaceTeam(UnitController& controller, const eng::BoxCollider& zone, const SimTeam& team,
-              const UnitConfigGroup& types, bool random) {
-    std::vector<const UnitConfig*> order;
-    for (const auto& [id, count] : team.units)
-        for (int i = 0; i < count; ++i) order.push_back(types.Find(id));
+} // namespace
+
+int PlaceUnits(UnitController& controller, const eng::BoxCollider& zone,
+               const std::vector<const UnitConfig*>& order, bool random) {
     int placed = 0;
     size_t next = 0;
     for (const glm::vec3& p : LayoutPoints(zone, static_cast<int>(order.size()), random)) {
@@ -206,6 +205,15 @@ int PlaceTeam(UnitController& controller, const eng::BoxCollider& zone, const Si
         }
     }
     return placed;
+}
+
+namespace {
+int PlaceTeam(UnitController& controller, const eng::BoxCollider& zone, const SimTeam& team,
+              const UnitConfigGroup& types, bool random) {
+    std::vector<const UnitConfig*> order;
+    for (const auto& [id, count] : team.units)
+        for (int i = 0; i < count; ++i) order.push_back(types.Find(id));
+    return PlaceUnits(controller, zone, order, random);
 }
 
 // Follows how high every unit's root and ragdoll bodies stay above the ground under them.
@@ -261,8 +269,9 @@ private:
 
 int FitSimZones(Battlefield& field, int units) {
     const float spacing = 2 * UnitTemplates::kSize + 0.1f;
-    // The zones keep a unit's width off the foot of the slopes, and the gap between them.
-    const float edge = Battlefield::kFlatHalfSize - 2 * UnitTemplates::kSize;
+    // The zones keep half a unit's width off the foot of the slopes (the grid's margin inside
+    // a zone adds more), and the gap between them.
+    const float edge = Battlefield::kFlatHalfSize - UnitTemplates::kSize;
     const float gap = 2;
     const float maxDepth = edge - gap, maxWidth = 2 * edge;
     auto rows = [&](float depth) { return static_cast<int>(std::ceil((depth * 0.96f - spacing / 2) / spacing)); };

@@ -63,11 +63,20 @@ struct SimReport {
 };
 
 struct Battlefield;
+class UnitController;
+namespace eng {
+class BoxCollider;
+}
 // Sizes and places both spawn zones of `field` for armies of up to `units` a side: the
 // standard zone, made deeper and then wider only as far as the flat play area reaches, so
 // no zone extends onto the slopes. Answers how many units a zone holds in the grid layout
 // (fewer than `units` when the flat area is too small for them).
 int FitSimZones(Battlefield& field, int units);
+// Places the units of `order`, in turn, on the grid of `zone` (row by row from its front) or at
+// random points in it, skipping points the placement by touch would refuse; answers how many
+// were placed.
+int PlaceUnits(UnitController& controller, const eng::BoxCollider& zone,
+               const std::vector<const UnitConfig*>& order, bool random);
 // Runs one battle in a fresh World. The configuration, the templates and the physics
 // settings must be installed (see PrepareSimulation).
 SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uint32_t seed);

@@ -115,7 +115,7 @@ TEST_F(PlacementTest, SimulatorZonesGrowOnlyOverTheFlatArea) {
                 << units << " units";
         }
     }
-    EXPECT_GE(largest, 400) << "the flat area holds hundreds a side";
+    EXPECT_GE(largest, 500) << "the flat area holds a 1000-unit battle";
 }
 
 TEST_F(PlacementTest, APressOutsideTheViewIsNoBattlefieldTouch) {
