@@ -1417,7 +1417,7 @@ void PhysicsWorld::Impl::Gate(float dt) {
     }
     sceneBounds = bounds;
     sceneBoundsValid = bounds.min.x <= bounds.max.x;
-    if (parking && !lists[kKinematic].empty()) gate.Solve();
+    if (parking && !lists[kKinematic].empty()) gate.Solve(&WorkerPool::Shared());
 
     int active = 0, parked = 0;
     for (int32_t bi : lists[kKinematic]) {

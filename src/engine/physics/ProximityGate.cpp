@@ -1,7 +1,10 @@
 #include "engine/physics/ProximityGate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include "engine/core/WorkerPool.h"
 
 namespace eng {
 namespace {
@@ -9,6 +12,9 @@ namespace {
 constexpr int64_t kMaxCellsPerBox = 64;
 // Layers with at most this many boxes test the other layer's boxes one by one.
 constexpr size_t kDirectQueries = 8;
+// Lookups of one pair of layers go to the pool from this many, in chunks of kQueryChunk.
+constexpr size_t kParallelQueries = 1024;
+constexpr int kQueryChunk = 256;
 
 uint64_t CellKey(int layer, int32_t x, int32_t y, int32_t z) {
     constexpr uint64_t kBits = 0x7FFFF; // 19 bits a coordinate
@@ -101,11 +107,20 @@ void ProximityGate::BuildGrid(int layer) {
     }
 }
 
+// The marks only ever go from 0 to 1, and lookups on the pool may mark the same entry.
+bool ProximityGate::Near(int32_t entry) const {
+    return std::atomic_ref<const uint8_t>(_near[static_cast<size_t>(entry)]).load(std::memory_order_relaxed) != 0;
+}
+
+void ProximityGate::Mark(int32_t entry) {
+    std::atomic_ref<uint8_t>(_near[static_cast<size_t>(entry)]).store(1, std::memory_order_relaxed);
+}
+
 void ProximityGate::Query(int q, int layer, bool all) {
     auto visit = [&](int32_t r) {
         if (!Partners(q, r)) return false;
-        _near[static_cast<size_t>(q)] = 1;
-        _near[static_cast<size_t>(r)] = 1;
+        Mark(q);
+        Mark(r);
         return !all;
     };
     for (int32_t r : _oversize[layer])
@@ -126,7 +141,7 @@ void ProximityGate::Query(int q, int layer, bool all) {
             }
 }
 
-void ProximityGate::Solve() {
+void ProximityGate::Solve(WorkerPool* pool) {
     std::fill(_near.begin(), _near.end(), 0);
     for (int l = 0; l < 32; ++l) {
         _byLayer[l].clear();
@@ -168,19 +183,30 @@ void ProximityGate::Solve() {
             // A few boxes are cheaper to test against all than to build a grid for.
             const bool direct = _byLayer[query].size() <= kDirectQueries && !_gridBuilt[grid];
             if (!direct) BuildGrid(grid);
-            for (int32_t q : _byLayer[query]) {
+            // Which marks a lookup sets does not depend on the order of the lookups: without
+            // markAll the grid's layer has no gated entry, so no lookup marks another's entry
+            // that it then reads.
+            auto look = [&](int32_t q) {
                 const Entry& e = _entries[static_cast<size_t>(q)];
-                if (!markAll && (!e.gated || _near[static_cast<size_t>(q)])) continue;
+                if (!markAll && (!e.gated || Near(q))) return;
                 if (!direct) {
                     Query(q, grid, markAll);
-                    continue;
+                    return;
                 }
                 for (int32_t r : _byLayer[grid]) {
                     if (!Partners(q, r)) continue;
-                    _near[static_cast<size_t>(q)] = 1;
-                    _near[static_cast<size_t>(r)] = 1;
+                    Mark(q);
+                    Mark(r);
                     if (!markAll) break;
                 }
+            };
+            const std::vector<int32_t>& queries = _byLayer[query];
+            if (pool && pool->Threads() > 1 && queries.size() >= kParallelQueries) {
+                pool->ParallelFor(static_cast<int>(queries.size()), kQueryChunk, [&](int begin, int end, int) {
+                    for (int i = begin; i < end; ++i) look(queries[static_cast<size_t>(i)]);
+                });
+            } else {
+                for (int32_t q : queries) look(q);
             }
         }
     }

@@ -17,6 +17,8 @@
 
 namespace eng {
 
+class WorkerPool;
+
 struct Aabb {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
@@ -36,8 +38,9 @@ public:
     // masks must be symmetric between layers (a accepts b exactly when b accepts a), as the
     // layer matrix is.
     int Add(const Aabb& box, int layer, uint32_t partnerMask, bool gated, uint32_t group = 0);
-    // Marks every gated entry that overlaps a partner, and the partner along with it.
-    void Solve();
+    // Marks every gated entry that overlaps a partner, and the partner along with it. With a
+    // pool, many lookups of one pair of layers run on it (the marks are the same).
+    void Solve(WorkerPool* pool = nullptr);
     // After Solve: whether the entry met a partner (always answered for gated entries; for
     // others only when the partner was gated).
     bool IsNear(int entry) const { return _near[static_cast<size_t>(entry)] != 0; }
@@ -72,6 +75,8 @@ private:
     // Looks for q's partners among `layer`'s entries; with `all` every one is marked,
     // otherwise the first suffices.
     void Query(int q, int layer, bool all);
+    bool Near(int32_t entry) const;
+    void Mark(int32_t entry);
 
     float _inverseCell;
     std::vector<Entry> _entries;

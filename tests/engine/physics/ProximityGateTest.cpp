@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
+#include "engine/core/WorkerPool.h"
+
 namespace eng {
 namespace {
 
@@ -77,6 +82,45 @@ TEST(ProximityGateTest, ManyBoxesOnlyThoseNearAPartner) {
     const int lone = gate.Add(Box(10, 1, 10), kBone, kWeapons, true);
     gate.Solve();
     EXPECT_FALSE(gate.IsNear(lone));
+}
+
+// Thousands of lookups run on the pool: the same marks as on one thread, and those of
+// testing every pair. Either layer may be the one that looks up the other.
+TEST(ProximityGateTest, LookupsOnThePoolMarkWhatEveryPairTestMarks) {
+    struct Case {
+        int bones, weapons;
+    };
+    WorkerPool pool(4);
+    for (const Case c : {Case{3000, 1500}, Case{1200, 3000}}) {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> at(0.0f, 60.0f);
+        std::vector<Aabb> boxes;
+        std::vector<int> layers;
+        for (int i = 0; i < c.bones + c.weapons; ++i) {
+            boxes.push_back(Box(at(random), 1, at(random), 0.2f));
+            layers.push_back(i < c.bones ? kBone : kWeapon);
+        }
+        auto solve = [&](WorkerPool* with) {
+            ProximityGate gate;
+            for (size_t i = 0; i < boxes.size(); ++i)
+                gate.Add(boxes[i], layers[i], layers[i] == kBone ? kWeapons : kBones, layers[i] == kBone);
+            gate.Solve(with);
+            std::vector<bool> near;
+            for (int i = 0; i < c.bones; ++i) near.push_back(gate.IsNear(i));
+            return near;
+        };
+        std::vector<bool> expected(static_cast<size_t>(c.bones), false);
+        int nearCount = 0;
+        for (int b = 0; b < c.bones; ++b) {
+            for (int w = c.bones; w < c.bones + c.weapons && !expected[static_cast<size_t>(b)]; ++w)
+                expected[static_cast<size_t>(b)] = boxes[static_cast<size_t>(b)].Overlaps(boxes[static_cast<size_t>(w)]);
+            nearCount += expected[static_cast<size_t>(b)];
+        }
+        ASSERT_GT(nearCount, 50) << c.bones;
+        ASSERT_LT(nearCount, c.bones / 2) << c.bones;
+        EXPECT_EQ(solve(nullptr), expected) << c.bones << " bones, " << c.weapons << " weapons";
+        EXPECT_EQ(solve(&pool), expected) << c.bones << " bones, " << c.weapons << " weapons, on the pool";
+    }
 }
 
 } // namespace
