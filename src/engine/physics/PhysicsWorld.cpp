@@ -247,7 +247,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher = std::make_unique<ParallelDispatcher>(configuration.get(), WorkerPool::Shared());
     dispatcher->setNearCallback(&FilteredNearCallback);
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    pairCache = std::make_unique<ParkingPairCache>();
+    broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
     // Most proxies move every step: one pass over the whole tree in the broadphase's collide
     // finds their new pairs for less than a query from the root for each moved proxy.
     broadphase->m_deferedcollide = true;
@@ -1352,6 +1353,34 @@ bool PhysicsWorld::Impl::CheckRemoteParts(int32_t bi) {
     return false;
 }
 
+namespace {
+// Takes every pair with a body about to be parked out of the pair cache.
+struct ParkingPairs final : btOverlapCallback {
+    const std::vector<BodyRec>& bodies;
+    explicit ParkingPairs(const std::vector<BodyRec>& b) : bodies(b) {}
+    bool Parking(const btBroadphaseProxy* proxy) const {
+        const int index = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+        return index >= 0 && static_cast<size_t>(index) < bodies.size() && bodies[static_cast<size_t>(index)].parking;
+    }
+    bool processOverlap(btBroadphasePair& pair) override { return Parking(pair.m_pProxy0) || Parking(pair.m_pProxy1); }
+};
+} // namespace
+
+void PhysicsWorld::Impl::ParkAll() {
+    if (toPark.size() < 2) {
+        for (int32_t bi : toPark) Park(bodies[static_cast<size_t>(bi)]);
+        return;
+    }
+    // One walk over the pairs for all of them; leaving the world then skips its two walks per body.
+    for (int32_t bi : toPark) bodies[static_cast<size_t>(bi)].parking = true;
+    ParkingPairs pairs(bodies);
+    pairCache->processAllOverlappingPairs(&pairs, dispatcher.get());
+    pairCache->pairsRemoved = true;
+    for (int32_t bi : toPark) Park(bodies[static_cast<size_t>(bi)]);
+    pairCache->pairsRemoved = false;
+    for (int32_t bi : toPark) bodies[static_cast<size_t>(bi)].parking = false;
+}
+
 void PhysicsWorld::Impl::Park(BodyRec& b) {
     if (b.parked || !b.inWorld || b.jointsInEffect > 0) return;
     // Out of Bullet's world altogether: no broadphase proxy, no per-object pass of its step.
@@ -1420,6 +1449,7 @@ void PhysicsWorld::Impl::Gate(float dt) {
     if (parking && !lists[kKinematic].empty()) gate.Solve(&WorkerPool::Shared());
 
     int active = 0, parked = 0;
+    toPark.clear();
     for (int32_t bi : lists[kKinematic]) {
         BodyRec& b = bodies[static_cast<size_t>(bi)];
         bool wantParked = true;
@@ -1430,7 +1460,7 @@ void PhysicsWorld::Impl::Gate(float dt) {
             wantParked = step > b.activeUntil;
         }
         if (wantParked) {
-            Park(b);
+            if (!b.parked && b.inWorld && b.jointsInEffect == 0) toPark.push_back(bi);
             ++parked;
         } else {
             Unpark(b);
@@ -1438,6 +1468,7 @@ void PhysicsWorld::Impl::Gate(float dt) {
             ++active;
         }
     }
+    ParkAll();
     owner._stats.kinematicActive = active;
     owner._stats.kinematicParked = parked;
 }

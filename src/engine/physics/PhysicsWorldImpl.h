@@ -116,6 +116,7 @@ struct BodyRec {
     bool collides = false;           // has colliders and detects collisions
     bool inWorld = false;            // built and simulated (possibly parked)
     bool parked = false;             // kinematic, out of Bullet's world for now
+    bool parking = false;            // kinematic: to be parked in this step's batch
     bool queuedBuild = false;
     bool queuedRefilter = false;
     bool teleport = false;           // kinematic: the next pose is a jump, not a sweep
@@ -176,6 +177,20 @@ private:
     int _count = 0;
 };
 
+// Bullet's pair cache, whose whole-cache scans for one proxy's pairs (made when a body leaves
+// the world) can be switched off while the caller has already removed those pairs itself:
+// parking many bodies in a step then walks the pairs once instead of twice per body.
+class ParkingPairCache final : public btHashedOverlappingPairCache {
+public:
+    bool pairsRemoved = false;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!pairsRemoved) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!pairsRemoved) btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    }
+};
+
 class BroadphaseFilter final : public btOverlapFilterCallback {
 public:
     explicit BroadphaseFilter(PhysicsWorld::Impl& impl) : _impl(impl) {}
@@ -192,6 +207,8 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<ParallelDispatcher> dispatcher;
+    std::unique_ptr<ParkingPairCache> pairCache;
+    std::vector<int32_t> toPark; // this step's kinematic bodies leaving the world (Gate)
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<BroadphaseFilter> filter;
     std::unique_ptr<btConstraintSolverPoolMt> solverPool;
@@ -284,6 +301,7 @@ struct PhysicsWorld::Impl {
     void SyncInputs(bool applyForces);
     void Gate(float dt);
     void Park(BodyRec& b);
+    void ParkAll(); // parks the bodies in toPark
     void Unpark(BodyRec& b);
     void SyncOutputs();
     void WriteInterpolated();

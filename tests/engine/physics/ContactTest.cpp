@@ -139,6 +139,29 @@ TEST_P(ContactTest, ContactBeginsOncePerTouchAndAgainAfterParting) {
     EXPECT_EQ(log.entries[1].step, 9);
 }
 
+// A fist leaves a row of bones it touched; they are parked in one step, together, and leave
+// no pair or contact behind; the fist comes back and touches every one again.
+TEST_P(ContactTest, BonesParkedTogetherLeaveNoPairsAndTouchAgainWhenReached) {
+    constexpr int kBones = 6;
+    for (int i = 0; i < kBones; ++i) Bone("bone" + std::to_string(i), {0.3f * static_cast<float>(i), 1, 0});
+    GameObject& fist = KinematicBox("fist", {0.75f, 1, 0.1f}, {2.0f, 0.1f, 0.1f}, kWeapon);
+    auto& log = fist.AddComponent<ContactLog>();
+    Steps(2);
+    const PhysicsStats& stats = PhysicsWorld::Get().Stats();
+    EXPECT_EQ(stats.touchingPairs, kBones);
+    EXPECT_EQ(log.entries.size(), static_cast<size_t>(kBones));
+    fist.GetTransform().SetPosition({40, 1, 0});
+    Steps(30);
+    if (GetParam()) EXPECT_EQ(stats.kinematicParked, kBones + 1);
+    EXPECT_EQ(stats.touchingPairs, 0);
+    EXPECT_EQ(stats.contactManifolds, 0);
+    EXPECT_EQ(stats.broadphasePairs, 0);
+    fist.GetTransform().SetPosition({0.75f, 1, 0.1f});
+    Steps(2);
+    EXPECT_EQ(stats.touchingPairs, kBones);
+    EXPECT_EQ(log.entries.size(), static_cast<size_t>(2 * kBones));
+}
+
 TEST_P(ContactTest, LayersThatDoNotCollideNeverTouch) {
     GameObject& bone = Bone("bone", {1, 1, 0});
     GameObject& friendly = KinematicBox("friendly fist", {1, 1, 0}, {0.1f, 0.1f, 0.1f}, 13);
