@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,10 +22,10 @@ struct Outcome {
     int64_t parallelSteps = 0, parallelSolves = 0;
 };
 
-// A pile of mixed bodies (spheres, boxes, capsules, two-part compounds) dropped on a box
-// floor and a triangle ramp, some thrown sideways, so contacts start and end all the time;
-// kinematic bars sweep through it, each touching bodies of several islands at once.
-Outcome Pile(int threads) {
+// A world with gravity and a box floor of `floorSize` on `threads` threads: `build` adds the
+// scene and returns the bodies to compare, `move` runs before each of `steps` steps.
+Outcome Simulate(int threads, const glm::vec3& floorSize, int steps,
+                 const std::function<std::vector<GameObject*>()>& build, const std::function<void(int)>& move) {
     WorkerPool::Shared().SetThreads(threads);
     Outcome out;
     {
@@ -34,7 +35,30 @@ Outcome Pile(int threads) {
         Time::SetFixedDeltaTime(kStep);
         GameObject& floor = GameObject::Create("floor");
         floor.GetTransform().SetPosition({0, -0.5f, 0});
-        floor.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {60, 1, 60}; });
+        floor.AddComponent<BoxCollider>([&](BoxCollider& b) { b.size = floorSize; });
+        const std::vector<GameObject*> bodies = build();
+        for (int step = 0; step < steps; ++step) {
+            move(step);
+            world.Frame(kStep);
+            out.parallelSteps = PhysicsWorld::Get().Stats().parallelContactSteps;
+            out.parallelSolves = PhysicsWorld::Get().Stats().parallelSolverSteps;
+            out.contacts += PhysicsWorld::Get().Stats().touchingPairs;
+        }
+        for (GameObject* g : bodies) {
+            out.positions.push_back(g->GetTransform().GetPosition());
+            out.rotations.push_back(g->GetTransform().GetRotation());
+        }
+    }
+    WorkerPool::Shared().SetThreads(WorkerPool::DefaultThreads());
+    return out;
+}
+
+// A pile of mixed bodies (spheres, boxes, capsules, two-part compounds) dropped on a box
+// floor and a triangle ramp, some thrown sideways, so contacts start and end all the time;
+// kinematic bars sweep through it, each touching bodies of several islands at once.
+Outcome Pile(int threads) {
+    std::vector<Rigidbody*> bars;
+    auto build = [&] {
         auto ramp = std::make_shared<CollisionMesh>();
         for (int i = 0; i <= 10; ++i) {
             const float x = -10.0f + 2.0f * static_cast<float>(i);
@@ -68,7 +92,6 @@ Outcome Pile(int threads) {
             });
             bodies.push_back(&g);
         }
-        std::vector<Rigidbody*> bars;
         for (int i = 0; i < 4; ++i) {
             GameObject& g = GameObject::Create("bar" + std::to_string(i));
             g.GetTransform().SetPosition(
@@ -77,38 +100,21 @@ Outcome Pile(int threads) {
             bars.push_back(&g.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; }));
             bodies.push_back(&g);
         }
-        for (int step = 0; step < 120; ++step) {
-            for (Rigidbody* bar : bars)
-                bar->MovePosition(bar->GetTransform().GetPosition() + glm::vec3(4.0f * kStep, 0, 0));
-            world.Frame(kStep);
-            out.parallelSteps = PhysicsWorld::Get().Stats().parallelContactSteps;
-            out.parallelSolves = PhysicsWorld::Get().Stats().parallelSolverSteps;
-            out.contacts += PhysicsWorld::Get().Stats().touchingPairs;
-        }
-        for (GameObject* g : bodies) {
-            out.positions.push_back(g->GetTransform().GetPosition());
-            out.rotations.push_back(g->GetTransform().GetRotation());
-        }
-    }
-    WorkerPool::Shared().SetThreads(WorkerPool::DefaultThreads());
-    return out;
+        return bodies;
+    };
+    auto move = [&](int) {
+        for (Rigidbody* bar : bars) bar->MovePosition(bar->GetTransform().GetPosition() + glm::vec3(4.0f * kStep, 0, 0));
+    };
+    return Simulate(threads, {60, 1, 60}, 120, build, move);
 }
 
 // Blocks of boxes standing apart (each its own island), a kinematic bar pressed into each
 // pair of neighbours and swinging, so that each bar is met by two islands at once.
 Outcome Blocks(int threads) {
-    WorkerPool::Shared().SetThreads(threads);
-    Outcome out;
-    {
-        World world;
-        Physics::ResetLayerCollisions();
-        Physics::SetGravity({0.0f, -9.81f, 0.0f});
-        Time::SetFixedDeltaTime(kStep);
-        GameObject& floor = GameObject::Create("floor");
-        floor.GetTransform().SetPosition({0, -0.5f, 0});
-        floor.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {200, 1, 20}; });
-        constexpr int kBlocks = 24;
-        constexpr float kApart = 3.0f;
+    constexpr int kBlocks = 24;
+    constexpr float kApart = 3.0f;
+    std::vector<Rigidbody*> bars;
+    auto build = [&] {
         std::vector<GameObject*> bodies;
         for (int block = 0; block < kBlocks; ++block)
             for (int i = 0; i < 27; ++i) {
@@ -121,7 +127,6 @@ Outcome Blocks(int threads) {
                 g.AddComponent<Rigidbody>();
                 bodies.push_back(&g);
             }
-        std::vector<Rigidbody*> bars;
         for (int i = 0; i + 1 < kBlocks; i += 2) {
             GameObject& g = GameObject::Create("bar");
             // From inside one block's last column to inside the next one's first.
@@ -130,24 +135,17 @@ Outcome Blocks(int threads) {
             bars.push_back(&g.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; }));
             bodies.push_back(&g);
         }
-        for (int step = 0; step < 100; ++step) {
-            const float swing = 0.6f * std::sin(static_cast<float>(step) * 0.15f);
-            for (Rigidbody* bar : bars) {
-                glm::vec3 p = bar->GetTransform().GetPosition();
-                p.z = 0.52f + swing;
-                bar->MovePosition(p);
-            }
-            world.Frame(kStep);
-            out.parallelSolves = PhysicsWorld::Get().Stats().parallelSolverSteps;
-            out.contacts += PhysicsWorld::Get().Stats().touchingPairs;
+        return bodies;
+    };
+    auto move = [&](int step) {
+        const float swing = 0.6f * std::sin(static_cast<float>(step) * 0.15f);
+        for (Rigidbody* bar : bars) {
+            glm::vec3 p = bar->GetTransform().GetPosition();
+            p.z = 0.52f + swing;
+            bar->MovePosition(p);
         }
-        for (GameObject* g : bodies) {
-            out.positions.push_back(g->GetTransform().GetPosition());
-            out.rotations.push_back(g->GetTransform().GetRotation());
-        }
-    }
-    WorkerPool::Shared().SetThreads(WorkerPool::DefaultThreads());
-    return out;
+    };
+    return Simulate(threads, {200, 1, 20}, 100, build, move);
 }
 
 int Differing(const Outcome& a, const Outcome& b) {
