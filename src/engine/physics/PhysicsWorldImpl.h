@@ -249,7 +249,8 @@ struct PhysicsWorld::Impl {
     bool aabbsFresh = true;      // broadphase boxes match the poses (false after a step)
     float lastStep = 0.02f;
 
-    ProximityGate gate;
+    // Cells of 2 m: a crowd's bones are dense, and a weapon's box looks at few of them.
+    ProximityGate gate{2.0f};
     PairSet touching;
     PairSet touchingBefore;
     std::vector<int32_t> writeOrder;

@@ -12,9 +12,10 @@ namespace {
 constexpr int64_t kMaxCellsPerBox = 64;
 // Layers with at most this many boxes test the other layer's boxes one by one.
 constexpr size_t kDirectQueries = 8;
-// Lookups of one pair of layers go to the pool from this many, in chunks of kQueryChunk.
-constexpr size_t kParallelQueries = 1024;
-constexpr int kQueryChunk = 256;
+// Lookups of one pair of layers go to the pool from this many, in chunks of kQueryChunk (a
+// battle's few hundred weapons each look among thousands of bones).
+constexpr size_t kParallelQueries = 256;
+constexpr int kQueryChunk = 32;
 
 uint64_t CellKey(int layer, int32_t x, int32_t y, int32_t z) {
     constexpr uint64_t kBits = 0x7FFFF; // 19 bits a coordinate
