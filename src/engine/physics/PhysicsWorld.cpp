@@ -1375,6 +1375,12 @@ void PhysicsWorld::Impl::ParkAll() {
     for (int32_t bi : toPark) bodies[static_cast<size_t>(bi)].parking = true;
     ParkingPairs pairs(bodies);
     pairCache->processAllOverlappingPairs(&pairs, dispatcher.get());
+#ifndef NDEBUG
+    // Leaving the world below no longer looks for these pairs: none may be left (Bullet's own
+    // clean-up would later read the freed proxies of any left behind).
+    const btBroadphasePairArray& left = pairCache->getOverlappingPairArray();
+    for (int i = 0; i < left.size(); ++i) BS_ASSERT(!pairs.Parking(left[i].m_pProxy0) && !pairs.Parking(left[i].m_pProxy1));
+#endif
     pairCache->pairsRemoved = true;
     for (int32_t bi : toPark) Park(bodies[static_cast<size_t>(bi)]);
     pairCache->pairsRemoved = false;
