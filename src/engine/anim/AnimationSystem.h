@@ -2,8 +2,9 @@
 // Updates every enabled Animator of a world once a frame, in the systems' Update phase
 // (after Update hooks, routines and tweens; before LateUpdate): first every animator's
 // playback, transitions and pose (sampled on the worker pool), then every pose written to
-// its bones, then every animator's events, in the order the animators were enabled. An event receiver that changes another animator's
-// parameters is seen by that animator from the next frame.
+// its bones, then every animator's events, in the order the animators were enabled. An
+// event receiver that changes another animator's parameters is seen by that animator from
+// the next frame.
 //
 // Each world gets its own system the first time an Animator is enabled in it; the system
 // adds itself to that world and leaves it when the world shuts down. Nothing needs wiring.

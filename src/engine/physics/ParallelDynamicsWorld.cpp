@@ -87,46 +87,25 @@ void ParallelDynamicsWorld::SolveIslands(btAlignedObjectArray<Island*>& islands,
     }
     for (int index : _touched) _kinematicIsland[static_cast<size_t>(index)] = -1;
     _touched.clear();
-    // Groups in the order of their first island (Bullet hands the largest islands first),
-    // each group's islands in their order.
-    _groupOf.assign(static_cast<size_t>(count), -1);
-    std::vector<int>& sizes = _groupStart;
-    sizes.clear();
-    int groups = 0;
-    for (int i = 0; i < count; ++i) {
-        const int root = Root(i);
-        if (_groupOf[static_cast<size_t>(root)] < 0) {
-            _groupOf[static_cast<size_t>(root)] = groups++;
-            sizes.push_back(0);
-        }
-        ++sizes[static_cast<size_t>(_groupOf[static_cast<size_t>(root)])];
-    }
-    int start = 0;
-    for (int g = 0; g < groups; ++g) {
-        const int n = sizes[static_cast<size_t>(g)];
-        sizes[static_cast<size_t>(g)] = start;
-        start += n;
-    }
-    sizes.push_back(start);
-    _groupIslands.resize(static_cast<size_t>(count));
-    {
-        std::vector<int>& fill = _parent; // the roots are done with: it counts each group's islands placed
-        for (int i = 0; i < count; ++i)
-            _groupOf[static_cast<size_t>(i)] = _groupOf[static_cast<size_t>(Root(i))];
-        fill.assign(static_cast<size_t>(groups), 0);
-        for (int i = 0; i < count; ++i) {
-            const int g = _groupOf[static_cast<size_t>(i)];
-            _groupIslands[static_cast<size_t>(sizes[static_cast<size_t>(g)] +
-                                              fill[static_cast<size_t>(g)]++)] = i;
-        }
-    }
+    // A group's root is its first island (the smaller root wins each union), so sorting by
+    // root puts the groups in the order of their first island (Bullet hands the largest
+    // islands first) and each group's islands in their order.
+    _byGroup.clear();
+    for (int i = 0; i < count; ++i) _byGroup.emplace_back(Root(i), i);
+    std::sort(_byGroup.begin(), _byGroup.end());
+    _groupStart.clear();
+    for (int k = 0; k < count; ++k)
+        if (k == 0 || _byGroup[static_cast<size_t>(k)].first != _byGroup[static_cast<size_t>(k) - 1].first)
+            _groupStart.push_back(k);
+    const int groups = static_cast<int>(_groupStart.size());
+    _groupStart.push_back(count);
     if (groups > 1) ++_parallelSolves;
     _pool.ParallelFor(groups, 1, [&](int begin, int end, int worker) {
         btConstraintSolver* solver = _solvers[static_cast<size_t>(worker)].get();
         for (int g = begin; g < end; ++g)
-            for (int k = sizes[static_cast<size_t>(g)]; k < sizes[static_cast<size_t>(g) + 1]; ++k)
-                btSimulationIslandManagerMt::solveIsland(
-                    solver, *islands[_groupIslands[static_cast<size_t>(k)]], params);
+            for (int k = _groupStart[static_cast<size_t>(g)]; k < _groupStart[static_cast<size_t>(g) + 1]; ++k)
+                btSimulationIslandManagerMt::solveIsland(solver, *islands[_byGroup[static_cast<size_t>(k)].second],
+                                                         params);
     });
 }
 

@@ -9,6 +9,7 @@
 //    threading, notes its work on the kinematic bodies it meets. Every island is solved by a
 //    sequential-impulse solver of its own worker, on one thread as on many.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorldMt.h>
@@ -53,7 +54,8 @@ private:
     std::vector<int> _parent;          // union-find over the step's islands
     std::vector<int> _kinematicIsland; // by world array index: the island that met it first
     std::vector<int> _touched;         // the entries of _kinematicIsland to clear again
-    std::vector<int> _groupOf, _groupStart, _groupIslands;
+    std::vector<std::pair<int, int>> _byGroup; // (group's root, island), in solving order
+    std::vector<int> _groupStart;                // where each group starts in _byGroup, and the end
     int64_t _parallelSolves = 0;
 };
 

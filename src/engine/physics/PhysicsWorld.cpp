@@ -1388,7 +1388,7 @@ void PhysicsWorld::Impl::ParkAll() {
 }
 
 void PhysicsWorld::Impl::Park(BodyRec& b) {
-    if (b.parked || !b.inWorld || b.jointsInEffect > 0) return;
+    if (!Parkable(b)) return;
     // Out of Bullet's world altogether: no broadphase proxy, no per-object pass of its step.
     world->removeRigidBody(static_cast<btRigidBody*>(b.object.get()));
     b.object->forceActivationState(ISLAND_SLEEPING);
@@ -1466,7 +1466,7 @@ void PhysicsWorld::Impl::Gate(float dt) {
             wantParked = step > b.activeUntil;
         }
         if (wantParked) {
-            if (!b.parked && b.inWorld && b.jointsInEffect == 0) toPark.push_back(bi);
+            if (Parkable(b)) toPark.push_back(bi);
             ++parked;
         } else {
             Unpark(b);

@@ -301,6 +301,8 @@ struct PhysicsWorld::Impl {
     void WriteTransform(BodyRec& b, const Pose& bodyPose);
     void SyncInputs(bool applyForces);
     void Gate(float dt);
+    // In Bullet's world, not parked yet, and held by no joint in effect.
+    static bool Parkable(const BodyRec& b) { return !b.parked && b.inWorld && b.jointsInEffect == 0; }
     void Park(BodyRec& b);
     void ParkAll(); // parks the bodies in toPark
     void Unpark(BodyRec& b);
