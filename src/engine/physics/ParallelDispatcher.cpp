@@ -27,6 +27,14 @@ void ParallelDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairC
     }
     btBroadphasePair* pairs = pairCache->getOverlappingPairArrayPtr();
     btNearCallback near = getNearCallback();
+    RunTests(count, [&](int i) { near(pairs[i], *this, info); });
+}
+
+void ParallelDispatcher::RunTests(int count, const std::function<void(int)>& test) {
+    if (_pool.Threads() <= 1 || count < kMinParallelPairs) {
+        for (int i = 0; i < count; ++i) test(i);
+        return;
+    }
     _changes.resize(static_cast<size_t>(_pool.Threads()));
     for (auto& list : _changes) list.clear();
     _inPass = true;
@@ -34,7 +42,7 @@ void ParallelDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairC
         tlsWorker = worker;
         for (int i = begin; i < end; ++i) {
             tlsPair = i;
-            near(pairs[i], *this, info);
+            test(i);
         }
         tlsPair = -1;
     });

@@ -10,6 +10,7 @@
 // order one thread would have left them: the solver sees the same contacts in the same
 // order and a battle with the same seed runs the same on any number of threads.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
 
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override;
+    // Runs test(i) for every i in [0, count), on the pool when there are enough: a contact
+    // test of pair i of the caller's own, whose algorithm and manifold belong to it alone.
+    // Manifolds made and released meanwhile join and leave the list in order of i.
+    void RunTests(int count, const std::function<void(int)>& test);
     btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
     void releaseManifold(btPersistentManifold* manifold) override;
     void* allocateCollisionAlgorithm(int size) override;

@@ -221,7 +221,7 @@ bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroa
         return false;
     const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-    return _impl.PairAllowed(a->getUserIndex(), b->getUserIndex());
+    return !_impl.OwnPair(a->getUserIndex(), b->getUserIndex()) && _impl.PairAllowed(a->getUserIndex(), b->getUserIndex());
 }
 
 // ---------------------------------------------------------------- set-up
@@ -348,7 +348,14 @@ void PhysicsWorld::Shutdown() {
     // `self` deletes this simulation on return; nothing below may touch members.
 }
 
-void PhysicsWorld::SetKinematicParking(bool enabled) { _impl->parking = enabled; }
+void PhysicsWorld::SetKinematicParking(bool enabled) {
+    Impl& m = *_impl;
+    if (m.parking == enabled) return;
+    m.parking = enabled;
+    // Pairs of kinematic bodies move between Bullet's broadphase and the world's own tests.
+    if (!enabled) m.DropAllKinematicPairs();
+    for (int32_t bi : m.lists[Impl::kKinematic]) m.Refilter(m.bodies[static_cast<size_t>(bi)]);
+}
 bool PhysicsWorld::KinematicParking() const { return _impl->parking; }
 
 // ---------------------------------------------------------------- records
@@ -771,10 +778,12 @@ bool PhysicsWorld::Impl::EnsureShape(int32_t ci) {
 void PhysicsWorld::Impl::AddToWorld(BodyRec& b) {
     if (b.inWorld || !b.object) return;
     if (b.kind == BodyKind::Kinematic && parking) {
-        // Starts parked; the gate brings it in on the step something can reach it.
+        // Starts parked; the gate brings it in on the step something can reach it. It stays
+        // awake as a kinematic body in the world is: the world's own tests of its pairs with
+        // other kinematic bodies run Bullet's algorithms, which skip pairs of sleepers.
         b.inWorld = true;
         b.parked = true;
-        b.object->forceActivationState(ISLAND_SLEEPING);
+        b.object->forceActivationState(DISABLE_DEACTIVATION);
         for (int32_t ji : b.joints) UpdateJointPresence(joints[static_cast<size_t>(ji)]);
         return;
     }
@@ -789,6 +798,7 @@ void PhysicsWorld::Impl::AddToWorld(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(BodyRec& b) {
+    if (b.paired) DropKinematicPairs(static_cast<int32_t>(&b - bodies.data()));
     if (!b.inWorld) return;
     for (int32_t ji : b.joints) {
         JointRec& j = joints[static_cast<size_t>(ji)];
@@ -1391,7 +1401,7 @@ void PhysicsWorld::Impl::Park(BodyRec& b) {
     if (!Parkable(b)) return;
     // Out of Bullet's world altogether: no broadphase proxy, no per-object pass of its step.
     world->removeRigidBody(static_cast<btRigidBody*>(b.object.get()));
-    b.object->forceActivationState(ISLAND_SLEEPING);
+    b.object->forceActivationState(DISABLE_DEACTIVATION); // as in AddToWorld
     b.parked = true;
 }
 
@@ -1412,6 +1422,7 @@ void PhysicsWorld::Impl::Gate(float dt) {
     PROFILE_SCOPE("Physics.Gate");
     Aabb bounds{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
     gate.Clear();
+    gateBodies.clear();
     uint32_t interest = 0; // layers a gated body could meet
     for (int32_t bi : lists[kKinematic]) {
         BodyRec& b = bodies[static_cast<size_t>(bi)];
@@ -1423,6 +1434,7 @@ void PhysicsWorld::Impl::Gate(float dt) {
         bounds = Union(bounds, box);
         if (parking && b.collides) {
             b.gateEntry = gate.Add(Grow(box, kGateMargin), b.layer, LayerMask(b), true, static_cast<uint32_t>(bi) + 1);
+            gateBodies.push_back(bi);
             interest |= LayerMask(b);
         }
     }
@@ -1439,6 +1451,7 @@ void PhysicsWorld::Impl::Gate(float dt) {
         b.gateEntry = -1;
         if (b.collides && (interest & (1u << b.layer)))
             b.gateEntry = gate.Add(Grow(b.box, kGateMargin), b.layer, LayerMask(b), false, static_cast<uint32_t>(bi) + 1);
+        if (b.gateEntry >= 0) gateBodies.push_back(bi);
     }
     for (int32_t bi : lists[kFixed]) {
         BodyRec& b = bodies[static_cast<size_t>(bi)];
@@ -1448,6 +1461,7 @@ void PhysicsWorld::Impl::Gate(float dt) {
         if (b.collides && b.kind == BodyKind::Trigger && (interest & (1u << b.layer))) {
             const uint32_t group = b.attachedBody >= 0 ? static_cast<uint32_t>(b.attachedBody) + 1 : 0;
             b.gateEntry = gate.Add(Grow(b.box, kGateMargin), b.layer, LayerMask(b), false, group);
+            gateBodies.push_back(bi);
         }
     }
     sceneBounds = bounds;
@@ -1475,8 +1489,101 @@ void PhysicsWorld::Impl::Gate(float dt) {
         }
     }
     ParkAll();
+    UpdateKinematicPairs();
     owner._stats.kinematicActive = active;
     owner._stats.kinematicParked = parked;
+    owner._stats.kinematicPairs = static_cast<int>(kinematicPairs.size());
+}
+
+void PhysicsWorld::Impl::FreePair(KinematicPair& p) {
+    if (!p.algorithm) return;
+    // Frees its manifold too.
+    p.algorithm->~btCollisionAlgorithm();
+    dispatcher->freeCollisionAlgorithm(p.algorithm);
+    p.algorithm = nullptr;
+}
+
+void PhysicsWorld::Impl::DropKinematicPairs(int32_t body) {
+    bodies[static_cast<size_t>(body)].paired = false;
+    auto kept = kinematicPairs.begin();
+    for (KinematicPair& p : kinematicPairs) {
+        if (p.a == body || p.b == body)
+            FreePair(p);
+        else
+            *kept++ = p;
+    }
+    kinematicPairs.erase(kept, kinematicPairs.end());
+}
+
+void PhysicsWorld::Impl::DropAllKinematicPairs() {
+    for (KinematicPair& p : kinematicPairs) {
+        FreePair(p);
+        bodies[static_cast<size_t>(p.a)].paired = bodies[static_cast<size_t>(p.b)].paired = false;
+    }
+    kinematicPairs.clear();
+}
+
+void PhysicsWorld::Impl::UpdateKinematicPairs() {
+    nextPairs.clear();
+    if (parking) {
+        for (const auto& [ea, eb] : gate.GatedPairs()) {
+            const int32_t a = gateBodies[static_cast<size_t>(ea)];
+            const int32_t b = gateBodies[static_cast<size_t>(eb)];
+            const BodyRec& ra = bodies[static_cast<size_t>(a)];
+            const BodyRec& rb = bodies[static_cast<size_t>(b)];
+            if (!ra.inWorld || !rb.inWorld || !PairAllowed(a, b)) continue;
+            // As Bullet's dispatcher: bodies a joint keeps from colliding are no pair.
+            if (!ra.object->checkCollideWith(rb.object.get()) || !rb.object->checkCollideWith(ra.object.get())) continue;
+            nextPairs.push_back({std::min(a, b), std::max(a, b), nullptr});
+        }
+        std::sort(nextPairs.begin(), nextPairs.end());
+    }
+    // Both lists are sorted: a pair in both keeps its algorithm (and its manifold's points).
+    size_t i = 0;
+    for (KinematicPair& next : nextPairs) {
+        for (; i < kinematicPairs.size() && kinematicPairs[i] < next; ++i) FreePair(kinematicPairs[i]);
+        if (i < kinematicPairs.size() && !(next < kinematicPairs[i])) next.algorithm = kinematicPairs[i++].algorithm;
+    }
+    for (; i < kinematicPairs.size(); ++i) FreePair(kinematicPairs[i]);
+    for (const KinematicPair& p : kinematicPairs)
+        bodies[static_cast<size_t>(p.a)].paired = bodies[static_cast<size_t>(p.b)].paired = false;
+    kinematicPairs.swap(nextPairs);
+    for (const KinematicPair& p : kinematicPairs)
+        bodies[static_cast<size_t>(p.a)].paired = bodies[static_cast<size_t>(p.b)].paired = true;
+}
+
+void PhysicsWorld::Impl::TestKinematicPairs() {
+    if (kinematicPairs.empty()) return;
+    PROFILE_SCOPE("Physics.KinematicPairs");
+    // The poses they move to in this step (Bullet gives its own kinematic bodies the same).
+    for (const KinematicPair& p : kinematicPairs)
+        for (const int32_t bi : {p.a, p.b}) {
+            BodyRec& b = bodies[static_cast<size_t>(bi)];
+            b.object->setWorldTransform(b.current.ToBt());
+        }
+    const btDispatcherInfo& info = world->getDispatchInfo();
+    dispatcher->RunTests(static_cast<int>(kinematicPairs.size()), [&](int i) {
+        KinematicPair& p = kinematicPairs[static_cast<size_t>(i)];
+        const btCollisionObject* oa = bodies[static_cast<size_t>(p.a)].object.get();
+        const btCollisionObject* ob = bodies[static_cast<size_t>(p.b)].object.get();
+        // Bullet keeps a pair while the two boxes of this step overlap, widened by the contact
+        // breaking threshold; past that its manifold goes (a fist swept right through a bone
+        // must not keep the points of the other side as a deep touch).
+        btVector3 minA, maxA, minB, maxB;
+        oa->getCollisionShape()->getAabb(oa->getWorldTransform(), minA, maxA);
+        ob->getCollisionShape()->getAabb(ob->getWorldTransform(), minB, maxB);
+        const btVector3 widen(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        if (!TestAabbAgainstAabb2(minA - widen, maxA + widen, minB - widen, maxB + widen)) {
+            FreePair(p);
+            return;
+        }
+        const btCollisionObjectWrapper wa(nullptr, oa->getCollisionShape(), oa, oa->getWorldTransform(), -1, -1);
+        const btCollisionObjectWrapper wb(nullptr, ob->getCollisionShape(), ob, ob->getWorldTransform(), -1, -1);
+        if (!p.algorithm) p.algorithm = dispatcher->findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (!p.algorithm) return;
+        btManifoldResult result(&wa, &wb);
+        p.algorithm->processCollision(&wa, &wb, info, &result);
+    });
 }
 
 void PhysicsWorld::Impl::SyncOutputs() {
@@ -1549,6 +1656,7 @@ void PhysicsWorld::FixedStep(float dt) {
         m.SyncInputs(true);
     }
     m.Gate(dt);
+    m.TestKinematicPairs();
     {
         PROFILE_SCOPE("Physics.Bullet");
         m.world->stepSimulation(dt, 0, dt);
@@ -2052,7 +2160,7 @@ bool PhysicsWorld::IsSleeping(const Rigidbody& rb) const {
 
 bool PhysicsWorld::IsParked(const Rigidbody& rb) const {
     const BodyRec* b = _impl->BodyOf(rb);
-    return b && b->kind == BodyKind::Kinematic && b->parked;
+    return b && b->kind == BodyKind::Kinematic && b->parked && !b->paired;
 }
 
 void PhysicsWorld::Sleep(Rigidbody& rb) {

@@ -54,6 +54,7 @@ struct PhysicsStats {
     int staticColliders = 0;
     int kinematicActive = 0;  // kinematic bodies in the broadphase this step
     int kinematicParked = 0;  // kinematic bodies kept out of it
+    int kinematicPairs = 0;   // pairs of kinematic bodies the world tested itself this step
     int touchingPairs = 0;    // collider pairs in contact after the step
     int broadphasePairs = 0;  // overlapping bounding boxes the broadphase kept after the step
     int contactManifolds = 0; // body pairs Bullet tested closely in the step

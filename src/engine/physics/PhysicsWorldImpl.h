@@ -117,6 +117,7 @@ struct BodyRec {
     bool inWorld = false;            // built and simulated (possibly parked)
     bool parked = false;             // kinematic, out of Bullet's world for now
     bool parking = false;            // kinematic: to be parked in this step's batch
+    bool paired = false;             // kinematic: in a pair the world tests itself this step
     bool queuedBuild = false;
     bool queuedRefilter = false;
     bool teleport = false;           // kinematic: the next pose is a jump, not a sweep
@@ -141,6 +142,17 @@ struct BodyRec {
     std::unique_ptr<btSphereShape> placeholder; // shape of a rigid body without colliders
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<KinematicMotionState> motion;
+};
+
+// Two kinematic bodies whose gate boxes overlap. Bullet's broadphase never pairs kinematic
+// bodies while parking is on: the world tests these pairs itself, whether or not the bodies
+// are in Bullet's world, with Bullet's algorithm for the two shapes; its manifold sits in
+// the dispatcher's list beside Bullet's own, so contacts are reported alike.
+struct KinematicPair {
+    int32_t a = -1; // body records, a < b
+    int32_t b = -1;
+    btCollisionAlgorithm* algorithm = nullptr;
+    bool operator<(const KinematicPair& o) const { return a != o.a ? a < o.a : b < o.b; }
 };
 
 struct JointRec {
@@ -209,6 +221,9 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<ParallelDispatcher> dispatcher;
     std::unique_ptr<ParkingPairCache> pairCache;
     std::vector<int32_t> toPark; // this step's kinematic bodies leaving the world (Gate)
+    std::vector<KinematicPair> kinematicPairs; // sorted; tested this step
+    std::vector<KinematicPair> nextPairs;      // the gate's, before they replace them
+    std::vector<int32_t> gateBodies;           // the body of each gate entry
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<BroadphaseFilter> filter;
     std::unique_ptr<btConstraintSolverPoolMt> solverPool;
@@ -267,6 +282,12 @@ struct PhysicsWorld::Impl {
     uint32_t LayerBit(const BodyRec& b) const { return b.collides ? (1u << b.layer) : 0u; }
     uint32_t LayerMask(const BodyRec& b) const { return b.collides ? matrix[b.layer] : 0u; }
     bool PairAllowed(int32_t a, int32_t b) const;
+    // A pair the world tests itself rather than Bullet's broadphase: two kinematic bodies
+    // while parking is on.
+    bool OwnPair(int32_t a, int32_t b) const {
+        return parking && a >= 0 && b >= 0 && bodies[static_cast<size_t>(a)].kind == BodyKind::Kinematic &&
+               bodies[static_cast<size_t>(b)].kind == BodyKind::Kinematic;
+    }
     // The collider a contact or a hit on a record's part `index` is with, or -1.
     int32_t ColliderAt(const BodyRec& b, int index) const;
 
@@ -306,6 +327,14 @@ struct PhysicsWorld::Impl {
     void Park(BodyRec& b);
     void ParkAll(); // parks the bodies in toPark
     void Unpark(BodyRec& b);
+    // Takes the gate's pairs of kinematic bodies (keeping the algorithms of those already
+    // tested), then tests them all.
+    void UpdateKinematicPairs();
+    void TestKinematicPairs();
+    void FreePair(KinematicPair& p);
+    // Before a body leaves the world or changes: its pairs go, manifolds and all.
+    void DropKinematicPairs(int32_t body);
+    void DropAllKinematicPairs();
     void SyncOutputs();
     void WriteInterpolated();
     void ReportContacts();

@@ -31,6 +31,7 @@ ProximityGate::ProximityGate(float cellSize) : _inverseCell(1.0f / std::max(cell
 void ProximityGate::Clear() {
     _entries.clear();
     _near.clear();
+    _pairs.clear();
 }
 
 int ProximityGate::Add(const Aabb& box, int layer, uint32_t partnerMask, bool gated, uint32_t group) {
@@ -117,13 +118,22 @@ void ProximityGate::Mark(int32_t entry) {
     std::atomic_ref<uint8_t>(_near[static_cast<size_t>(entry)]).store(1, std::memory_order_relaxed);
 }
 
-void ProximityGate::Query(int q, int layer, bool all) {
-    auto visit = [&](int32_t r) {
-        if (!Partners(q, r)) return false;
-        Mark(q);
-        Mark(r);
-        return !all;
-    };
+bool ProximityGate::Meet(int32_t q, int32_t r, bool all, std::vector<std::pair<int32_t, int32_t>>& pairs) {
+    const Entry& eq = _entries[static_cast<size_t>(q)];
+    const Entry& er = _entries[static_cast<size_t>(r)];
+    if (eq.gated && er.gated) {
+        // A layer looking up its own entries finds each pair twice: the lower entry lists it.
+        // (A lookup that can meet gated entries always goes on to all of them.)
+        if (eq.layer != er.layer || q < r) pairs.emplace_back(std::min(q, r), std::max(q, r));
+        return false;
+    }
+    Mark(q);
+    Mark(r);
+    return !all;
+}
+
+void ProximityGate::Query(int q, int layer, bool all, std::vector<std::pair<int32_t, int32_t>>& pairs) {
+    auto visit = [&](int32_t r) { return Partners(q, r) && Meet(q, r, all, pairs); };
     for (int32_t r : _oversize[layer])
         if (visit(r)) return;
     const CellRange range = RangeOf(_entries[static_cast<size_t>(q)].box);
@@ -144,6 +154,7 @@ void ProximityGate::Query(int q, int layer, bool all) {
 
 void ProximityGate::Solve(WorkerPool* pool) {
     std::fill(_near.begin(), _near.end(), 0);
+    _pairs.clear();
     for (int l = 0; l < 32; ++l) {
         _byLayer[l].clear();
         _oversize[l].clear();
@@ -187,30 +198,33 @@ void ProximityGate::Solve(WorkerPool* pool) {
             // Which marks a lookup sets does not depend on the order of the lookups: without
             // markAll the grid's layer has no gated entry, so no lookup marks another's entry
             // that it then reads.
-            auto look = [&](int32_t q) {
+            auto look = [&](int32_t q, std::vector<std::pair<int32_t, int32_t>>& pairs) {
                 const Entry& e = _entries[static_cast<size_t>(q)];
                 if (!markAll && (!e.gated || Near(q))) return;
                 if (!direct) {
-                    Query(q, grid, markAll);
+                    Query(q, grid, markAll, pairs);
                     return;
                 }
-                for (int32_t r : _byLayer[grid]) {
-                    if (!Partners(q, r)) continue;
-                    Mark(q);
-                    Mark(r);
-                    if (!markAll) break;
-                }
+                for (int32_t r : _byLayer[grid])
+                    if (Partners(q, r) && Meet(q, r, markAll, pairs)) break;
             };
             const std::vector<int32_t>& queries = _byLayer[query];
             if (pool && pool->Threads() > 1 && queries.size() >= kParallelQueries) {
-                pool->ParallelFor(static_cast<int>(queries.size()), kQueryChunk, [&](int begin, int end, int) {
-                    for (int i = begin; i < end; ++i) look(queries[static_cast<size_t>(i)]);
+                _workerPairs.resize(static_cast<size_t>(pool->Threads()));
+                for (auto& list : _workerPairs) list.clear();
+                pool->ParallelFor(static_cast<int>(queries.size()), kQueryChunk, [&](int begin, int end, int worker) {
+                    for (int i = begin; i < end; ++i) look(queries[static_cast<size_t>(i)], _workerPairs[static_cast<size_t>(worker)]);
                 });
+                for (const auto& list : _workerPairs) _pairs.insert(_pairs.end(), list.begin(), list.end());
             } else {
-                for (int32_t q : queries) look(q);
+                for (int32_t q : queries) look(q, _pairs);
             }
         }
     }
+    // The pool's chunks and the grid's cells leave them in no particular order, and boxes
+    // sharing several cells meet in each.
+    std::sort(_pairs.begin(), _pairs.end());
+    _pairs.erase(std::unique(_pairs.begin(), _pairs.end()), _pairs.end());
 }
 
 } // namespace eng

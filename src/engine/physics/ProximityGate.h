@@ -1,16 +1,19 @@
 #pragma once
 // Decides, once per physics step, which of a set of "gated" boxes have a possible partner
-// near them: another box overlapping it whose layer its partner mask accepts.
+// near them: another box overlapping it whose layer its partner mask accepts. Two gated boxes
+// that are each other's partners are not marked: they are listed as a pair instead.
 //
-// The physics world gates its kinematic bodies with it: a kinematic body that no partner
-// can reach (a ragdoll bone far from any enemy weapon) is parked outside the broadphase and
-// costs almost nothing, and re-enters it on the step a partner comes near.
+// The physics world gates its kinematic bodies with it: a kinematic body that no dynamic
+// body or trigger can reach (a ragdoll bone far from any thrown blade) is parked outside the
+// broadphase and costs almost nothing, and re-enters it on the step one comes near. Pairs of
+// kinematic bodies (a carried fist at an enemy's bone) are tested by the world itself.
 //
 // For each pair of layers that may meet, the smaller layer's boxes look up the larger
 // layer's boxes in a uniform hash grid built for this step, so the cost grows with the
 // number of boxes and of meetings, not with their product: ten thousand parked bones are
 // only entered in the grid, and a handful of weapons look among them.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -38,12 +41,16 @@ public:
     // masks must be symmetric between layers (a accepts b exactly when b accepts a), as the
     // layer matrix is.
     int Add(const Aabb& box, int layer, uint32_t partnerMask, bool gated, uint32_t group = 0);
-    // Marks every gated entry that overlaps a partner, and the partner along with it. With a
-    // pool, many lookups of one pair of layers run on it (the marks are the same).
+    // Marks every gated entry that overlaps a partner that is not gated, and the partner
+    // along with it; lists the overlapping partners that are both gated. With a pool, many
+    // lookups of one pair of layers run on it (the marks and the list are the same).
     void Solve(WorkerPool* pool = nullptr);
-    // After Solve: whether the entry met a partner (always answered for gated entries; for
-    // others only when the partner was gated).
+    // After Solve: whether the entry met a partner that is not gated (always answered for
+    // gated entries; for the others only when the partner was gated).
     bool IsNear(int entry) const { return _near[static_cast<size_t>(entry)] != 0; }
+    // After Solve: the gated entries overlapping as partners, each pair once with the lower
+    // entry first, in ascending order.
+    const std::vector<std::pair<int32_t, int32_t>>& GatedPairs() const { return _pairs; }
     int EntryCount() const { return static_cast<int>(_entries.size()); }
 
 private:
@@ -72,9 +79,12 @@ private:
     Slot& Insert(uint64_t key);
     void BuildGrid(int layer);
     bool Partners(int a, int b) const;
-    // Looks for q's partners among `layer`'s entries; with `all` every one is marked,
-    // otherwise the first suffices.
-    void Query(int q, int layer, bool all);
+    // Looks for q's partners among `layer`'s entries; with `all` every one is marked (or
+    // listed, into `pairs`), otherwise the first suffices.
+    void Query(int q, int layer, bool all, std::vector<std::pair<int32_t, int32_t>>& pairs);
+    // q met its partner r: marks both, or lists the pair when both are gated. Whether the
+    // lookup may stop there.
+    bool Meet(int32_t q, int32_t r, bool all, std::vector<std::pair<int32_t, int32_t>>& pairs);
     bool Near(int32_t entry) const;
     void Mark(int32_t entry);
 
@@ -92,6 +102,8 @@ private:
     size_t _usedSlots = 0;
     std::vector<int32_t> _nodeEntry;
     std::vector<int32_t> _nodeNext;
+    std::vector<std::pair<int32_t, int32_t>> _pairs;
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> _workerPairs; // per worker of a pooled pass
 };
 
 } // namespace eng

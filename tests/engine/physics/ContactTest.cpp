@@ -194,6 +194,43 @@ TEST_P(ContactTest, DisabledCollidersNeitherTouchNorBlock) {
     EXPECT_EQ(fistLog.entries.size(), 1u);
 }
 
+// A fist held against a bone: with parking, the two are tested as a pair by the world itself
+// and neither enters the broadphase. Switching parking either way while they touch moves the
+// pair between the two without a second contact begin; a bone destroyed while touched
+// leaves nothing behind.
+TEST_P(ContactTest, TouchingKinematicBodiesAreOnePairAcrossParkingChanges) {
+    GameObject& bone = Bone("bone", {1, 1, 0});
+    Bone("far bone", {9, 1, 0});
+    GameObject& fist = KinematicBox("fist", {0.9f, 1, 0}, {0.1f, 0.1f, 0.1f}, kWeapon);
+    auto& fistLog = fist.AddComponent<ContactLog>();
+    Steps(3);
+    const PhysicsStats& stats = PhysicsWorld::Get().Stats();
+    ASSERT_EQ(fistLog.Count("bone shape"), 1);
+    EXPECT_EQ(stats.touchingPairs, 1);
+    EXPECT_EQ(stats.kinematicPairs, GetParam() ? 1 : 0);
+    EXPECT_EQ(stats.kinematicActive, GetParam() ? 0 : 3);
+    EXPECT_EQ(stats.broadphasePairs, GetParam() ? 0 : 1);
+    // The bone is within reach of something, the far one is not.
+    EXPECT_FALSE(bone.GetComponent<Rigidbody>()->IsParked());
+    for (bool parking : {!GetParam(), GetParam()}) {
+        PhysicsWorld::Get().SetKinematicParking(parking);
+        Steps(2);
+        EXPECT_EQ(stats.touchingPairs, 1) << parking;
+        EXPECT_EQ(stats.kinematicPairs, parking ? 1 : 0) << parking;
+    }
+    EXPECT_EQ(fistLog.Count("bone shape"), 1);
+    fist.GetTransform().SetPosition({3, 1, 0});
+    Steps(1);
+    fist.GetTransform().SetPosition({0.9f, 1, 0});
+    Steps(1);
+    EXPECT_EQ(fistLog.Count("bone shape"), 2);
+    world.Destroy(bone);
+    Steps(2);
+    EXPECT_EQ(stats.touchingPairs, 0);
+    EXPECT_EQ(stats.kinematicPairs, 0);
+    EXPECT_EQ(stats.contactManifolds, 0);
+}
+
 TEST_P(ContactTest, TriggersReportEntryToBothSidesWithoutBlocking) {
     GameObject& zone = GameObject::Create("zone");
     zone.GetTransform().SetPosition({0, 1, 0});

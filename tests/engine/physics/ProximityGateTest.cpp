@@ -22,19 +22,31 @@ constexpr uint32_t kBones = 1u << kBone;
 constexpr uint32_t kWeapons = 1u << kWeapon;
 constexpr uint32_t kUnits = 1u << kUnit;
 
-TEST(ProximityGateTest, MarksGatedBoxesOverlappingAPartnerOnly) {
+TEST(ProximityGateTest, MarksGatedBoxesOverlappingAPartnerAndListsGatedPairs) {
     ProximityGate gate;
     const int bone = gate.Add(Box(0, 1, 0), kBone, kWeapons, true);
     const int farBone = gate.Add(Box(20, 1, 0), kBone, kWeapons, true);
     const int ownBody = gate.Add(Box(0, 1, 0, 1.0f), kUnit, kUnits, false); // overlaps, wrong layer
     const int fist = gate.Add(Box(0.4f, 1, 0), kWeapon, kBones, true);      // gated itself
     const int blade = gate.Add(Box(20.6f, 1, 0), kWeapon, kBones, false);   // just out of reach
+    const int thrown = gate.Add(Box(0.3f, 1.2f, 0), kWeapon, kBones, false);
+    const int lying = gate.Add(Box(40, 0, 0), kWeapon, kBones, false);
+    const int walker = gate.Add(Box(40.2f, 0.1f, 0), kBone, kWeapons, true);
+    const int otherFist = gate.Add(Box(39.8f, 0, 0), kWeapon, kBones, true);
     gate.Solve();
+    // Marked by the boxes that are not gated (and marking them).
     EXPECT_TRUE(gate.IsNear(bone));
-    EXPECT_TRUE(gate.IsNear(fist)); // a gated partner is marked along with the box it reaches
+    EXPECT_TRUE(gate.IsNear(thrown));
+    EXPECT_TRUE(gate.IsNear(walker));
+    EXPECT_TRUE(gate.IsNear(lying));
+    // A gated partner alone marks nothing: the two are a pair.
+    EXPECT_FALSE(gate.IsNear(fist));
+    EXPECT_FALSE(gate.IsNear(otherFist));
     EXPECT_FALSE(gate.IsNear(farBone));
     EXPECT_FALSE(gate.IsNear(ownBody));
     EXPECT_FALSE(gate.IsNear(blade));
+    using P = std::pair<int32_t, int32_t>;
+    EXPECT_EQ(gate.GatedPairs(), (std::vector<P>{P{bone, fist}, P{walker, otherFist}}));
 }
 
 TEST(ProximityGateTest, FindsPartnersAcrossCellsHugeBoxesAndNegativeCoordinates) {
@@ -84,8 +96,8 @@ TEST(ProximityGateTest, ManyBoxesOnlyThoseNearAPartner) {
     EXPECT_FALSE(gate.IsNear(lone));
 }
 
-// Thousands of lookups run on the pool: the same marks as on one thread, and those of
-// testing every pair. Either layer may be the one that looks up the other.
+// Thousands of lookups run on the pool: the same marks and pairs as on one thread, and those
+// of testing every pair. Either layer may be the one that looks up the other.
 TEST(ProximityGateTest, LookupsOnThePoolMarkWhatEveryPairTestMarks) {
     struct Case {
         int bones, weapons;
@@ -96,6 +108,8 @@ TEST(ProximityGateTest, LookupsOnThePoolMarkWhatEveryPairTestMarks) {
         std::uniform_real_distribution<float> at(0.0f, 60.0f);
         std::vector<Aabb> boxes;
         std::vector<int> layers;
+        // Bones and every other weapon (the carried ones) are gated.
+        auto gated = [&](int i) { return i < c.bones || (i - c.bones) % 2 == 0; };
         for (int i = 0; i < c.bones + c.weapons; ++i) {
             boxes.push_back(Box(at(random), 1, at(random), 0.2f));
             layers.push_back(i < c.bones ? kBone : kWeapon);
@@ -103,23 +117,31 @@ TEST(ProximityGateTest, LookupsOnThePoolMarkWhatEveryPairTestMarks) {
         auto solve = [&](WorkerPool* with) {
             ProximityGate gate;
             for (size_t i = 0; i < boxes.size(); ++i)
-                gate.Add(boxes[i], layers[i], layers[i] == kBone ? kWeapons : kBones, layers[i] == kBone);
+                gate.Add(boxes[i], layers[i], layers[i] == kBone ? kWeapons : kBones, gated(static_cast<int>(i)));
             gate.Solve(with);
             std::vector<bool> near;
             for (int i = 0; i < c.bones; ++i) near.push_back(gate.IsNear(i));
-            return near;
+            return std::make_pair(near, gate.GatedPairs());
         };
         std::vector<bool> expected(static_cast<size_t>(c.bones), false);
+        std::vector<std::pair<int32_t, int32_t>> expectedPairs;
         int nearCount = 0;
         for (int b = 0; b < c.bones; ++b) {
-            for (int w = c.bones; w < c.bones + c.weapons && !expected[static_cast<size_t>(b)]; ++w)
-                expected[static_cast<size_t>(b)] = boxes[static_cast<size_t>(b)].Overlaps(boxes[static_cast<size_t>(w)]);
+            for (int w = c.bones; w < c.bones + c.weapons; ++w) {
+                if (!boxes[static_cast<size_t>(b)].Overlaps(boxes[static_cast<size_t>(w)])) continue;
+                if (gated(w))
+                    expectedPairs.emplace_back(b, w);
+                else
+                    expected[static_cast<size_t>(b)] = true;
+            }
             nearCount += expected[static_cast<size_t>(b)];
         }
         ASSERT_GT(nearCount, 50) << c.bones;
         ASSERT_LT(nearCount, c.bones / 2) << c.bones;
-        EXPECT_EQ(solve(nullptr), expected) << c.bones << " bones, " << c.weapons << " weapons";
-        EXPECT_EQ(solve(&pool), expected) << c.bones << " bones, " << c.weapons << " weapons, on the pool";
+        ASSERT_GT(expectedPairs.size(), 50u) << c.bones;
+        const auto want = std::make_pair(expected, expectedPairs);
+        EXPECT_EQ(solve(nullptr), want) << c.bones << " bones, " << c.weapons << " weapons";
+        EXPECT_EQ(solve(&pool), want) << c.bones << " bones, " << c.weapons << " weapons, on the pool";
     }
 }
 
