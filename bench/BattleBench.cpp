@@ -241,6 +241,16 @@ Summary& TheSummary() {
     return summary;
 }
 
+#ifdef BS_PROFILE
+// The profiled regions since the last ProfileReset, per step.
+void PrintProfile(const char* phase, int units, size_t steps) {
+    std::printf("\nProfiled regions, %s, %d units, ms per step over %zu steps\n", phase, units, steps);
+    for (const eng::ProfileEntry& e : eng::ProfileEntries())
+        std::printf("  %-26s %8.3f ms  (%5.1f calls)\n", e.name, 1000.0 * e.seconds / static_cast<double>(steps),
+                    static_cast<double>(e.count) / static_cast<double>(steps));
+}
+#endif
+
 // One timed step of the naive reference.
 double NaiveStep(bench::NaiveScene& naive) {
     naive.Animate();
@@ -281,12 +291,7 @@ void BM_Battle(benchmark::State& state) {
                         "%d broadphase pairs, %d manifolds, %d touching\n",
                         ps.rigidbodies, ps.kinematicActive, ps.kinematicParked, ps.broadphasePairs,
                         ps.contactManifolds, ps.touchingPairs);
-            std::printf("\nProfiled regions, %d units, ms per step over %zu steps\n", 2 * perSide,
-                        steps.size());
-            for (const eng::ProfileEntry& e : eng::ProfileEntries())
-                std::printf("  %-26s %8.3f ms  (%5.1f calls)\n", e.name,
-                            1000.0 * e.seconds / static_cast<double>(steps.size()),
-                            static_cast<double>(e.count) / static_cast<double>(steps.size()));
+            PrintProfile("living battle", 2 * perSide, steps.size());
 #endif
             wallSeconds += wall;
             gameSeconds += eng::Time::TimeAsDouble() - game0;
@@ -343,7 +348,13 @@ void BM_MassDeath(benchmark::State& state) {
         }
         for (int i = 0; i < kAfterSteps; ++i) after.push_back(battle.Step(allocations));
         for (int i = 0; i < kSettleSteps; ++i) battle.Step(allocations);
+#ifdef BS_PROFILE
+        eng::ProfileReset();
+#endif
         for (int i = 0; i < kSettledSteps; ++i) settled.push_back(battle.Step(allocations));
+#ifdef BS_PROFILE
+        PrintProfile("settled after the mass death", 2 * perSide, settled.size());
+#endif
         f.living = Percentile(living, 0.5);
         f.dyingP99 = Percentile(dying, 0.99);
         f.afterP99 = Percentile(after, 0.99);

@@ -210,6 +210,9 @@ void PairSet::Swap(PairSet& other) {
 void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // Bullet tests no pair of two sleepers (a settled corpse on the ground): skipped before
+    // the records are read.
+    if (!a->isActive() && !b->isActive()) return;
     const auto* impl = static_cast<const PhysicsWorld::Impl*>(a->getUserPointer());
     if (!impl || impl != b->getUserPointer() || !impl->PairAllowed(a->getUserIndex(), b->getUserIndex())) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);

@@ -21,13 +21,16 @@
 // side is dynamic, or both are kinematic (a carried fist touching an animated ragdoll bone),
 // or one is a trigger; static and kinematic colliders do not report touching each other.
 //
-// Parking. A kinematic body none of whose possible partners (bodies on layers its layer
-// collides with, static colliders aside) is within reach of its sweep this step is taken
-// out of Bullet's world: it costs no broadphase update and no pass of Bullet's step, so the
-// animated bones of thousands of living units cost little more than reading their poses.
-// It comes back on the step a partner comes within reach, from its last pose, so contacts
-// begin on the same step as without parking; queries find parked bodies where their
-// transforms put them. A body whose joint is in effect is never parked.
+// Parking. A kinematic body that no dynamic body or trigger it may touch (on a layer its
+// layer collides with) is within reach of this step is taken out of Bullet's world: it costs
+// no broadphase update and no pass of Bullet's step, so the animated bones of thousands of
+// living units cost little more than reading their poses. It comes back on the step one
+// comes within reach, from its last pose, so contacts begin on the same step as without
+// parking; queries find parked bodies where their transforms put them. A body whose joint is
+// in effect is never parked. Two kinematic bodies within reach of each other (a carried fist
+// at an enemy's bone) stay where they are: while parking is on, the world tests such pairs
+// itself with Bullet's algorithms instead of its broadphase, and their contacts are reported
+// as any other.
 // NOTE: while a body is parked, changes to its colliders' fields and to its layer are
 // noticed within 16 steps (and on the step after it comes back); enabling, disabling and
 // isKinematic / detectCollisions take effect at the next step as always.
