@@ -122,7 +122,7 @@ void WorkerPool::Run(int worker) {
     }
 }
 
-void WorkerPool::ParallelFor(int count, int grain, const std::function<void(int, int, int)>& body) {
+void WorkerPool::ParallelFor(int count, int grain, FunctionRef<void(int, int, int)> body) {
     if (count <= 0) return;
     if (!_inPass.load(std::memory_order_acquire)) AfterFork();
     grain = std::max(1, grain);

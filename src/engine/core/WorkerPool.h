@@ -9,10 +9,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "engine/core/FunctionRef.h"
 
 namespace eng {
 
@@ -41,7 +42,8 @@ public:
     // is in [0, Threads()) and no two calls at the same time share it. Returns when all chunks
     // are done. Passes are started from one thread at a time; a pass started from inside a
     // pass runs inline on the calling thread, with that thread's worker index.
-    void ParallelFor(int count, int grain, const std::function<void(int, int, int)>& body);
+    // The body is referred to, not copied: a lambda of any size costs no allocation.
+    void ParallelFor(int count, int grain, FunctionRef<void(int, int, int)> body);
 
 private:
     void Run(int worker);
@@ -59,7 +61,7 @@ private:
     // The pass in progress. A chunk is claimed from _claim, which packs the pass's generation,
     // its item count and the next free item, so a worker that wakes after its pass ended
     // claims nothing; the caller waits for the claimed chunks only, never for sleeping workers.
-    const std::function<void(int, int, int)>* _body = nullptr;
+    const FunctionRef<void(int, int, int)>* _body = nullptr;
     std::atomic<int> _grain{1};
     std::atomic<uint64_t> _claim{0};
     std::atomic<int> _done{0}; // items finished in this pass

@@ -30,7 +30,7 @@ void ParallelDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairC
     RunTests(count, [&](int i) { near(pairs[i], *this, info); });
 }
 
-void ParallelDispatcher::RunTests(int count, const std::function<void(int)>& test) {
+void ParallelDispatcher::RunTests(int count, FunctionRef<void(int)> test) {
     if (_pool.Threads() <= 1 || count < kMinParallelPairs) {
         for (int i = 0; i < count; ++i) test(i);
         return;
@@ -55,9 +55,9 @@ void ParallelDispatcher::Replay() {
     _merged.clear();
     for (const auto& list : _changes) _merged.insert(_merged.end(), list.begin(), list.end());
     if (_merged.empty()) return;
-    // One pair's changes come from one worker, already in order.
-    std::stable_sort(_merged.begin(), _merged.end(),
-                     [](const ManifoldChange& a, const ManifoldChange& b) { return a.pair < b.pair; });
+    // In pair order, one pair's changes in the order its worker made them (a plain sort: a
+    // stable one would allocate its buffer every step).
+    std::sort(_merged.begin(), _merged.end());
     for (const ManifoldChange& c : _merged) {
         if (c.created) {
             c.manifold->m_index1a = m_manifoldsPtr.size();
@@ -83,7 +83,8 @@ btPersistentManifold* ParallelDispatcher::getNewManifold(const btCollisionObject
     }
     if (!memory) memory = btAlignedAlloc(sizeof(btPersistentManifold), 16);
     auto* manifold = new (memory) btPersistentManifold(b0, b1, 0, breaking, processing);
-    _changes[static_cast<size_t>(tlsWorker)].push_back({tlsPair, manifold, true});
+    auto& changes = _changes[static_cast<size_t>(tlsWorker)];
+    changes.push_back({tlsPair, static_cast<int>(changes.size()), manifold, true});
     return manifold;
 }
 
@@ -93,7 +94,8 @@ void ParallelDispatcher::releaseManifold(btPersistentManifold* manifold) {
         return;
     }
     // Taken out of the list (and freed) in the replay, in pair order.
-    _changes[static_cast<size_t>(tlsWorker)].push_back({tlsPair, manifold, false});
+    auto& changes = _changes[static_cast<size_t>(tlsWorker)];
+    changes.push_back({tlsPair, static_cast<int>(changes.size()), manifold, false});
 }
 
 void* ParallelDispatcher::allocateCollisionAlgorithm(int size) {

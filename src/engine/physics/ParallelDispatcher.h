@@ -10,11 +10,12 @@
 // order one thread would have left them: the solver sees the same contacts in the same
 // order and a battle with the same seed runs the same on any number of threads.
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
+
+#include "engine/core/FunctionRef.h"
 
 namespace eng {
 
@@ -33,7 +34,7 @@ public:
     // Runs test(i) for every i in [0, count), on the pool when there are enough: a contact
     // test of pair i of the caller's own, whose algorithm and manifold belong to it alone.
     // Manifolds made and released meanwhile join and leave the list in order of i.
-    void RunTests(int count, const std::function<void(int)>& test);
+    void RunTests(int count, FunctionRef<void(int)> test);
     btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
     void releaseManifold(btPersistentManifold* manifold) override;
     void* allocateCollisionAlgorithm(int size) override;
@@ -45,8 +46,10 @@ public:
 private:
     struct ManifoldChange {
         int pair;
+        int order; // within its worker's list: one pair's changes come from one worker
         btPersistentManifold* manifold;
         bool created;
+        bool operator<(const ManifoldChange& o) const { return pair != o.pair ? pair < o.pair : order < o.order; }
     };
     void Replay();
 
