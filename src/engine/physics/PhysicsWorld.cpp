@@ -1802,33 +1802,55 @@ void PhysicsWorld::Impl::ReportContacts() {
     ContactScratch& scratch = SharedContactScratch().busy ? nested : SharedContactScratch();
     scratch.busy = true;
     scratch.count = 0;
+    // The manifolds are scanned on the pool (reading only), chunk by chunk into lists kept in
+    // manifold order; the pairs are then entered and the new ones gathered on this thread,
+    // so the reports come in the same order on any number of threads.
+    constexpr int kManifoldsPerChunk = 256;
     const int manifolds = dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        const int n = m->getNumContacts();
-        if (n == 0) continue;
-        const int32_t ia = m->getBody0()->getUserIndex();
-        const int32_t ib = m->getBody1()->getUserIndex();
-        if (ia < 0 || ib < 0) continue;
-        const BodyRec& ra = bodies[static_cast<size_t>(ia)];
-        const BodyRec& rb = bodies[static_cast<size_t>(ib)];
-        if (!ra.used || !rb.used || !PairAllowed(ia, ib)) continue;
-        for (int k = 0; k < n; ++k) {
-            const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() > Physics::kContactOffset) continue;
-            const int32_t ca = ColliderAt(ra, pt.m_index0);
-            const int32_t cb = ColliderAt(rb, pt.m_index1);
-            if (ca < 0 || cb < 0) continue;
-            const ColliderRec& cra = colliders[static_cast<size_t>(ca)];
-            const ColliderRec& crb = colliders[static_cast<size_t>(cb)];
-            const bool aFirst = cra.serial < crb.serial;
-            const uint64_t key = aFirst ? (static_cast<uint64_t>(cra.serial) << 32 | crb.serial)
-                                        : (static_cast<uint64_t>(crb.serial) << 32 | cra.serial);
-            const bool fresh = touching.Insert(key);
-            if (touchingBefore.Contains(key)) continue;
+    const int chunks = (manifolds + kManifoldsPerChunk - 1) / kManifoldsPerChunk;
+    if (scanned.size() < static_cast<size_t>(chunks)) scanned.resize(static_cast<size_t>(chunks));
+    WorkerPool::Shared().ParallelFor(chunks, 1, [&](int chunkBegin, int chunkEnd, int) {
+        for (int chunk = chunkBegin; chunk < chunkEnd; ++chunk) {
+            std::vector<ScannedPoint>& out = scanned[static_cast<size_t>(chunk)];
+            out.clear();
+            const int last = std::min(manifolds, (chunk + 1) * kManifoldsPerChunk);
+            for (int i = chunk * kManifoldsPerChunk; i < last; ++i) {
+                const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+                const int n = m->getNumContacts();
+                if (n == 0) continue;
+                const int32_t ia = m->getBody0()->getUserIndex();
+                const int32_t ib = m->getBody1()->getUserIndex();
+                if (ia < 0 || ib < 0) continue;
+                const BodyRec& ra = bodies[static_cast<size_t>(ia)];
+                const BodyRec& rb = bodies[static_cast<size_t>(ib)];
+                if (!ra.used || !rb.used || !PairAllowed(ia, ib)) continue;
+                for (int k = 0; k < n; ++k) {
+                    const btManifoldPoint& pt = m->getContactPoint(k);
+                    if (pt.getDistance() > Physics::kContactOffset) continue;
+                    const int32_t ca = ColliderAt(ra, pt.m_index0);
+                    const int32_t cb = ColliderAt(rb, pt.m_index1);
+                    if (ca < 0 || cb < 0) continue;
+                    const uint32_t sa = colliders[static_cast<size_t>(ca)].serial;
+                    const uint32_t sb = colliders[static_cast<size_t>(cb)].serial;
+                    const uint64_t key = sa < sb ? (static_cast<uint64_t>(sa) << 32 | sb) : (static_cast<uint64_t>(sb) << 32 | sa);
+                    out.push_back({key, i, k, ca, cb, !touchingBefore.Contains(key)});
+                }
+            }
+        }
+    });
+    for (int chunk = 0; chunk < chunks; ++chunk) {
+        for (const ScannedPoint& sp : scanned[static_cast<size_t>(chunk)]) {
+            const bool first = touching.Insert(sp.key);
+            if (!sp.fresh) continue;
+            const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(sp.manifold);
+            const btManifoldPoint& pt = m->getContactPoint(sp.point);
+            const BodyRec& ra = bodies[static_cast<size_t>(m->getBody0()->getUserIndex())];
+            const BodyRec& rb = bodies[static_cast<size_t>(m->getBody1()->getUserIndex())];
+            const ColliderRec& cra = colliders[static_cast<size_t>(sp.ca)];
+            const ColliderRec& crb = colliders[static_cast<size_t>(sp.cb)];
             PendingContact* pending;
-            if (fresh) {
-                PendingContact& p = scratch.Add(key);
+            if (first) {
+                PendingContact& p = scratch.Add(sp.key);
                 pending = &p;
                 p.a = Ref<Collider>(cra.collider);
                 p.b = Ref<Collider>(crb.collider);
@@ -1836,7 +1858,7 @@ void PhysicsWorld::Impl::ReportContacts() {
                 p.velocityA = PointVelocity(ra, pt.getPositionWorldOnA(), lastStep);
                 p.velocityB = PointVelocity(rb, pt.getPositionWorldOnB(), lastStep);
             } else {
-                pending = scratch.Find(key);
+                pending = scratch.Find(sp.key);
                 if (!pending) continue;
             }
             PendingContact& p = *pending;

@@ -268,6 +268,15 @@ struct PhysicsWorld::Impl {
     ProximityGate gate{2.0f};
     PairSet touching;
     PairSet touchingBefore;
+    // A contact point found by the scan of the manifolds that reporting contacts starts with.
+    struct ScannedPoint {
+        uint64_t key;     // the collider pair
+        int32_t manifold; // in the dispatcher's list
+        int32_t point;
+        int32_t ca, cb;   // the colliders
+        bool fresh;       // the pair did not touch after the last step
+    };
+    std::vector<std::vector<ScannedPoint>> scanned; // by chunk of manifolds, in their order
     std::vector<int32_t> writeOrder;
     std::vector<std::pair<int, int32_t>> writeDepths; // SyncOutputs' sort keys, kept for their storage
     std::vector<Collider*> collidersBelow;            // Register's look-up, kept for its storage
