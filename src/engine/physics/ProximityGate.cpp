@@ -212,12 +212,9 @@ void ProximityGate::Solve(WorkerPool* pool) {
             if (pool && pool->Threads() > 1 && queries.size() >= kParallelQueries) {
                 _workerPairs.resize(static_cast<size_t>(pool->Threads()));
                 for (auto& list : _workerPairs) list.clear();
-                // One capture, so the pool's std::function holds it without allocating.
-                auto lookAt = [&](int i, int worker) {
-                    look(queries[static_cast<size_t>(i)], _workerPairs[static_cast<size_t>(worker)]);
-                };
-                pool->ParallelFor(static_cast<int>(queries.size()), kQueryChunk, [&lookAt](int begin, int end, int worker) {
-                    for (int i = begin; i < end; ++i) lookAt(i, worker);
+                pool->ParallelFor(static_cast<int>(queries.size()), kQueryChunk, [&](int begin, int end, int worker) {
+                    for (int i = begin; i < end; ++i)
+                        look(queries[static_cast<size_t>(i)], _workerPairs[static_cast<size_t>(worker)]);
                 });
                 for (const auto& list : _workerPairs) _pairs.insert(_pairs.end(), list.begin(), list.end());
             } else {
