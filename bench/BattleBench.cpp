@@ -147,14 +147,17 @@ public:
     // Whether both sides got all their units.
     bool Complete() const { return _complete; }
 
-    // One timed frame (one physics step); its allocations on this thread are added to `allocations`.
-    double Step(uint64_t& allocations) {
+    // One timed frame (one physics step); its allocations on this thread are added to
+    // `allocations`, and the part of it spent inside Bullet's own step to `*bulletMs`.
+    double Step(uint64_t& allocations, double* bulletMs = nullptr) {
         const uint64_t a0 = bench::ThreadAllocations();
+        const double bullet0 = eng::PhysicsWorld::Get().Stats().bulletSeconds;
         const auto t0 = std::chrono::steady_clock::now();
         _world.Frame(kStep);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         allocations += bench::ThreadAllocations() - a0;
+        if (bulletMs) *bulletMs = 1000.0 * (eng::PhysicsWorld::Get().Stats().bulletSeconds - bullet0);
         return ms;
     }
 
@@ -196,6 +199,7 @@ private:
 
 struct BattleFigures {
     double median = 0, p99 = 0, naive = 0, gamePerWall = 0, rss = 0, allocations = 0;
+    double bulletMedian = 0, bulletP99 = 0; // the part of the step inside Bullet's own step
 };
 
 // The pool's size for a run: 1, or 0 for the default.
@@ -212,12 +216,14 @@ struct Summary {
     ~Summary() {
         if (!battles.empty()) {
             std::printf("\nWhole game step, living battle (ms per step)\n");
-            std::printf("%7s %6s | %8s %8s | %9s %7s | %9s %9s %11s\n", "threads", "units", "median", "p99",
-                        "naive p50", "ratio", "game s/s", "rss MB", "allocs/step");
+            std::printf("%7s %6s | %8s %8s | %9s %7s | %10s %8s | %9s %9s %11s\n", "threads", "units", "median",
+                        "p99", "naive p50", "ratio", "bullet p50", "of naive", "game s/s", "rss MB",
+                        "allocs/step");
             for (const auto& [key, f] : battles)
-                std::printf("%7d %6d | %8.2f %8.2f | %9.2f %7.2f | %9.2f %9.1f %11.1f\n", key.first,
+                std::printf("%7d %6d | %8.2f %8.2f | %9.2f %7.2f | %10.2f %8.2f | %9.2f %9.1f %11.1f\n", key.first,
                             key.second, f.median, f.p99, f.naive, f.naive > 0 ? f.median / f.naive : 0,
-                            f.gamePerWall, f.rss, f.allocations);
+                            f.bulletMedian, f.naive > 0 ? f.bulletMedian / f.naive : 0, f.gamePerWall, f.rss,
+                            f.allocations);
             for (const auto& [key, f] : battles)
                 if (key.second == 1000 && battles.count({key.first, 250}) &&
                     battles[{key.first, 250}].median > 0)
@@ -263,7 +269,7 @@ void BM_Battle(benchmark::State& state) {
     const int perSide = static_cast<int>(state.range(0));
     const int threads = ThreadsFor(state.range(1));
     eng::WorkerPool::Shared().SetThreads(threads);
-    std::vector<double> steps;
+    std::vector<double> steps, bulletSteps;
     double gameSeconds = 0, wallSeconds = 0;
     uint64_t allocations = 0;
     // BS_BENCH_NO_NAIVE=1 leaves the reference out (for profiling the game step alone).
@@ -282,8 +288,11 @@ void BM_Battle(benchmark::State& state) {
             eng::ProfileReset();
 #endif
             const auto wall0 = std::chrono::steady_clock::now();
-            for (int i = 0; i < kMeasuredSteps && battle.Running(); ++i)
-                steps.push_back(battle.Step(allocations));
+            for (int i = 0; i < kMeasuredSteps && battle.Running(); ++i) {
+                double bullet = 0;
+                steps.push_back(battle.Step(allocations, &bullet));
+                bulletSteps.push_back(bullet);
+            }
             wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
 #ifdef BS_PROFILE
             const eng::PhysicsStats& ps = eng::PhysicsWorld::Get().Stats();
@@ -310,6 +319,8 @@ void BM_Battle(benchmark::State& state) {
     f.rss = rss;
     f.allocations = steps.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(steps.size());
     f.naive = Percentile(naiveSteps, 0.5);
+    f.bulletMedian = Percentile(bulletSteps, 0.5);
+    f.bulletP99 = Percentile(bulletSteps, 0.99);
     TheSummary().battles[{threads, 2 * perSide}] = f;
     eng::WorkerPool::Shared().SetThreads(eng::WorkerPool::DefaultThreads());
     state.counters["units"] = 2 * perSide;
@@ -321,6 +332,11 @@ void BM_Battle(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = f.gamePerWall;
     state.counters["peak_rss_mb"] = f.rss;
     state.counters["allocs_per_step"] = f.allocations;
+    // Bullet's own step alone, and what it is of the reference: no game step built on this
+    // Bullet can be faster than this part.
+    state.counters["bullet_median_ms"] = f.bulletMedian;
+    state.counters["bullet_p99_ms"] = f.bulletP99;
+    state.counters["bullet_ratio"] = f.naive > 0 ? f.bulletMedian / f.naive : 0;
 }
 
 void BM_MassDeath(benchmark::State& state) {

@@ -64,7 +64,8 @@ rows_from() { # json filter load
 # time; a counter pair X_median_ms / X_p99_ms (or X_p50_.., in ms or us) as one row; any other
 # counter as a row of its own. A counter naming the naive reference (naive or reference in its
 # name, X_median_ms) fills the reference column of the benchmark's other pairs, and one naming
-# a ratio the ratio column. Missing counters leave their columns empty.
+# a ratio the ratio column (X_ratio for the pair X, else the one called ratio). Missing
+# counters leave their columns empty.
 read -r -d '' micro_rows <<'JQ' || true
 def unit_of($n): if ($n | test("_ms$")) then "ms" elif ($n | test("_us$")) then "us"
     elif ($n | test("_mb$")) then "MB" elif ($n | test("(?i)kib$")) then "KiB"
@@ -88,7 +89,8 @@ def known: ["name","family_index","per_family_instance_index","run_name","run_ty
           (($c[$q.p + "_median_" + $q.u] // $c[$q.p + "_p50_" + $q.u]) | fixed),
           ($c[$q.p + "_p99_" + $q.u] | fixed), $q.u,
           (if $isRef or ($refs | length) == 0 then "" else ($c[$refs[0]] | fixed) end),
-          (if $isRef or ($ratios | length) == 0 then "" else ($c[$ratios[0]] | fixed) end) ] ),
+          (if $isRef or ($ratios | length) == 0 then ""
+           else (($c[$q.p + "_ratio"] // $c["ratio"] // $c[$ratios[0]]) | fixed) end) ] ),
     ( $c | to_entries[]
       | select(.key as $k | ($paired | index($k) | not) and ($ratios | index($k) | not))
       | [ ($b.run_name + "/" + .key), ($units | tostring), (.value | fixed), "", unit_of(.key), "", "" ] ) )

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -1662,7 +1663,9 @@ void PhysicsWorld::FixedStep(float dt) {
     m.TestKinematicPairs();
     {
         PROFILE_SCOPE("Physics.Bullet");
+        const auto t0 = std::chrono::steady_clock::now();
         m.world->stepSimulation(dt, 0, dt);
+        _stats.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     ++m.step;
     m.aabbsFresh = false;

@@ -65,6 +65,7 @@ struct PhysicsStats {
     int64_t parallelSolverSteps = 0;  // steps whose constraint islands were solved on the pool
     int bodiesBuilt = 0;      // bodies built or rebuilt for this step (new, or a setting or size changed)
     int64_t steps = 0;
+    double bulletSeconds = 0; // wall time spent inside Bullet's own step, over all steps so far
 };
 
 class PhysicsWorld final : public IWorldSystem {
