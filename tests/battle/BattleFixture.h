@@ -3,6 +3,7 @@
 // battlefield and the two unit types, on the real physics engine, headless.
 #include <gtest/gtest.h>
 
+#include "battle/BattleSimulator.h"
 #include "battle/TimeManager.h"
 #include "battle/Unit.h"
 #include "battle/UnitController.h"
@@ -19,8 +20,7 @@ class BattleFixture : public ::testing::Test {
 public:
     void SetUp() override {
         eng::Random::InitState(7);
-        ApplyProjectPhysicsSettings();
-        UnitTemplates::Register();
+        PrepareSimulation(); // layers, templates and the sounds a hit looks up, as the game's battles
         eng::Time::SetFixedDeltaTime(0.02f);
         TimeManager::Instance(); // records the physics step before anything scales it
         field = BuildBattlefield(maxUnits);
