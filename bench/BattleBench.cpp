@@ -148,16 +148,17 @@ public:
     bool Complete() const { return _complete; }
 
     // One timed frame (one physics step); its allocations on this thread are added to
-    // `allocations`, and the part of it spent inside Bullet's own step to `*bulletMs`.
+    // `allocations`, and the time of it spent inside Bullet's own step to `*bulletMs`.
     double Step(uint64_t& allocations, double* bulletMs = nullptr) {
+        const eng::PhysicsWorld* physics = bulletMs ? eng::PhysicsWorld::Find() : nullptr;
+        const double bullet0 = physics ? physics->Stats().bulletSeconds : 0;
         const uint64_t a0 = bench::ThreadAllocations();
-        const double bullet0 = eng::PhysicsWorld::Get().Stats().bulletSeconds;
         const auto t0 = std::chrono::steady_clock::now();
         _world.Frame(kStep);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         allocations += bench::ThreadAllocations() - a0;
-        if (bulletMs) *bulletMs = 1000.0 * (eng::PhysicsWorld::Get().Stats().bulletSeconds - bullet0);
+        if (bulletMs) *bulletMs = physics ? 1000.0 * (physics->Stats().bulletSeconds - bullet0) : 0;
         return ms;
     }
 
@@ -199,7 +200,7 @@ private:
 
 struct BattleFigures {
     double median = 0, p99 = 0, naive = 0, gamePerWall = 0, rss = 0, allocations = 0;
-    double bulletMedian = 0, bulletP99 = 0; // the part of the step inside Bullet's own step
+    double bulletMedian = 0, bulletP99 = 0; // the time of the step inside Bullet's own step
 };
 
 // The pool's size for a run: 1, or 0 for the default.
@@ -333,7 +334,7 @@ void BM_Battle(benchmark::State& state) {
     state.counters["peak_rss_mb"] = f.rss;
     state.counters["allocs_per_step"] = f.allocations;
     // Bullet's own step alone, and what it is of the reference: no game step built on this
-    // Bullet can be faster than this part.
+    // Bullet can be faster than this.
     state.counters["bullet_median_ms"] = f.bulletMedian;
     state.counters["bullet_p99_ms"] = f.bulletP99;
     state.counters["bullet_ratio"] = f.naive > 0 ? f.bulletMedian / f.naive : 0;

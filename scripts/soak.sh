@@ -124,7 +124,7 @@ check() {
     ' "$json" >/dev/null || echo "$(jq -c '{result, fellThrough, lowestClearance, gameSeconds}' "$json" 2>/dev/null || cat "$json")"
 }
 
-# Units requested by a team spec ("melee=3,ranged=4" -> 7).
+# Units requested by a team argument ("melee=3,ranged=4" -> 7).
 total_of() { local sum=0 part; for part in ${1//,/ }; do sum=$((sum + ${part#*=})); done; echo "$sum"; }
 
 failed=0 short=0 singles=()
