@@ -65,7 +65,8 @@ void RecordSite() {
             s.count = 1;
             break;
         }
-        if (s.depth == depth && std::memcmp(s.frames, frames + kSkip, sizeof(void*) * static_cast<size_t>(depth)) == 0) {
+        if (s.depth == depth &&
+            std::memcmp(s.frames, frames + kSkip, sizeof(void*) * static_cast<size_t>(depth)) == 0) {
             ++s.count;
             break;
         }
@@ -81,7 +82,8 @@ void PrintFrame(void* address) {
         return;
     }
     // Return addresses point past the call; one byte back lands on the calling line.
-    const auto offset = reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
+    const auto offset =
+        reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
     char command[1024];
     std::snprintf(command, sizeof command, "addr2line -C -f -i -p -e '%s' 0x%zx", info.dli_fname,
                   static_cast<size_t>(offset));
@@ -149,8 +151,10 @@ namespace bench {
 uint64_t ThreadAllocations() {
     if (g_sitesEnabled) {
         t_recording = !t_recording;
-        if (t_recording) g_stepStart = g_recorded;
-        else if (g_steps < kSteps) g_stepCounts[g_steps++] = g_recorded - g_stepStart;
+        if (t_recording)
+            g_stepStart = g_recorded;
+        else if (g_steps < kSteps)
+            g_stepCounts[g_steps++] = g_recorded - g_stepStart;
     }
     return t_allocations;
 }
@@ -169,7 +173,9 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return std::malloc(size ? size : 1);
 }
 void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return AllocateAligned(size, alignment);
+}
 
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }

@@ -217,14 +217,14 @@ struct Summary {
     ~Summary() {
         if (!battles.empty()) {
             std::printf("\nWhole game step, living battle (ms per step)\n");
-            std::printf("%7s %6s | %8s %8s | %9s %7s | %10s %8s | %9s %9s %11s\n", "threads", "units", "median",
-                        "p99", "naive p50", "ratio", "bullet p50", "of naive", "game s/s", "rss MB",
+            std::printf("%7s %6s | %8s %8s | %9s %7s | %10s %8s | %9s %9s %11s\n", "threads", "units",
+                        "median", "p99", "naive p50", "ratio", "bullet p50", "of naive", "game s/s", "rss MB",
                         "allocs/step");
             for (const auto& [key, f] : battles)
-                std::printf("%7d %6d | %8.2f %8.2f | %9.2f %7.2f | %10.2f %8.2f | %9.2f %9.1f %11.1f\n", key.first,
-                            key.second, f.median, f.p99, f.naive, f.naive > 0 ? f.median / f.naive : 0,
-                            f.bulletMedian, f.naive > 0 ? f.bulletMedian / f.naive : 0, f.gamePerWall, f.rss,
-                            f.allocations);
+                std::printf("%7d %6d | %8.2f %8.2f | %9.2f %7.2f | %10.2f %8.2f | %9.2f %9.1f %11.1f\n",
+                            key.first, key.second, f.median, f.p99, f.naive,
+                            f.naive > 0 ? f.median / f.naive : 0, f.bulletMedian,
+                            f.naive > 0 ? f.bulletMedian / f.naive : 0, f.gamePerWall, f.rss, f.allocations);
             for (const auto& [key, f] : battles)
                 if (key.second == 1000 && battles.count({key.first, 250}) &&
                     battles[{key.first, 250}].median > 0)
@@ -253,7 +253,8 @@ Summary& TheSummary() {
 void PrintProfile(const char* phase, int units, size_t steps) {
     std::printf("\nProfiled regions, %s, %d units, ms per step over %zu steps\n", phase, units, steps);
     for (const eng::ProfileEntry& e : eng::ProfileEntries())
-        std::printf("  %-26s %8.3f ms  (%5.1f calls)\n", e.name, 1000.0 * e.seconds / static_cast<double>(steps),
+        std::printf("  %-26s %8.3f ms  (%5.1f calls)\n", e.name,
+                    1000.0 * e.seconds / static_cast<double>(steps),
                     static_cast<double>(e.count) / static_cast<double>(steps));
 }
 #endif

@@ -36,7 +36,8 @@ void RunFrames(benchmark::State& state, World& world) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         world.Frame(1.0 / 60);
-        frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        frames.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(frames.begin(), frames.end());
     state.counters["frame_p50_us"] = frames[frames.size() / 2];
@@ -64,7 +65,8 @@ void BM_FrameRunningTweens(benchmark::State& state) {
     World world;
     std::vector<float> values(static_cast<size_t>(state.range(0)), 0.0f);
     for (float& v : values)
-        TweenManager::To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 2.0f).SetLoops(-1, LoopType::Yoyo);
+        TweenManager::To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 2.0f)
+            .SetLoops(-1, LoopType::Yoyo);
     RunFrames(state, world);
     TweenManager::KillAll();
 }

@@ -27,8 +27,8 @@ inline constexpr float kSpacing = 1.6f;
 // ---------------------------------------------------------------- shared scene description
 
 struct BoneShape {
-    glm::vec3 rest;  // local position under the unit's root
-    glm::vec3 size;  // box
+    glm::vec3 rest; // local position under the unit's root
+    glm::vec3 size; // box
 };
 
 // A humanoid's ten ragdoll bodies, local to the unit's root: the capsule's centre, 0.9
@@ -43,7 +43,7 @@ inline const BoneShape kBones[10] = {
     {{0.55f, 0.4f, 0}, {0.25f, 0.08f, 0.08f}},
     {{-0.12f, -0.4f, 0}, {0.12f, 0.4f, 0.12f}}, // thighs
     {{0.12f, -0.4f, 0}, {0.12f, 0.4f, 0.12f}},
-    {{0, 0.2f, 0.12f}, {0.2f, 0.2f, 0.05f}},    // a weapon sheath on the back
+    {{0, 0.2f, 0.12f}, {0.2f, 0.2f, 0.05f}}, // a weapon sheath on the back
 };
 
 // The animated-looking motion, like a run cycle: every bone swings (up to 12 cm, about 1.5 m/s)
@@ -112,7 +112,8 @@ public:
         btCollisionShape& capsule = *_shapes.back();
         std::vector<btCollisionShape*> boneShapes;
         for (const BoneShape& shape : kBones) {
-            _shapes.push_back(std::make_unique<btBoxShape>(btVector3(shape.size.x, shape.size.y, shape.size.z) * 0.5f));
+            _shapes.push_back(
+                std::make_unique<btBoxShape>(btVector3(shape.size.x, shape.size.y, shape.size.z) * 0.5f));
             boneShapes.push_back(_shapes.back().get());
         }
         for (int i = 0; i < n; ++i) {
@@ -123,8 +124,9 @@ public:
                              red ? PhysicsLayers::RedUnit : PhysicsLayers::BlueUnit, false);
             u.root->setAngularFactor(btVector3(0, 0, 0));
             for (int b = 0; b < 10; ++b) {
-                btRigidBody* bone = AddBody(0, *boneShapes[static_cast<size_t>(b)], btTransform::getIdentity(),
-                                            red ? PhysicsLayers::RedRagdoll : PhysicsLayers::BlueRagdoll, true);
+                btRigidBody* bone =
+                    AddBody(0, *boneShapes[static_cast<size_t>(b)], btTransform::getIdentity(),
+                            red ? PhysicsLayers::RedRagdoll : PhysicsLayers::BlueRagdoll, true);
                 u.bones.push_back(bone);
             }
             for (int hand = 0; armed && hand < 2; ++hand)
@@ -139,7 +141,8 @@ public:
         for (int side = 0; side < 2; ++side)
             for (int k = 0; k < kFistsPerSide; ++k)
                 _fists.push_back(AddBody(0, *_shapes.back(), btTransform::getIdentity(),
-                                         side == 0 ? PhysicsLayers::BlueWeapon : PhysicsLayers::RedWeapon, true));
+                                         side == 0 ? PhysicsLayers::BlueWeapon : PhysicsLayers::RedWeapon,
+                                         true));
         _locals.resize(_units.size() * 10);
         _handLocals.resize(_units.size() * 2);
         for (int i = 0; i < kWarmupSteps; ++i) {
@@ -168,7 +171,8 @@ public:
             }
             for (size_t h = 0; h < u.hands.size(); ++h) {
                 const glm::vec3 lp = CarriedFist(static_cast<int>(h), u.side, _time, u.phase);
-                _handLocals[i * 2 + h] = btTransform(btQuaternion::getIdentity(), btVector3(lp.x, lp.y, lp.z));
+                _handLocals[i * 2 + h] =
+                    btTransform(btQuaternion::getIdentity(), btVector3(lp.x, lp.y, lp.z));
             }
             const glm::vec3 v = Steer(static_cast<int>(i), _time);
             u.root->setLinearVelocity(btVector3(v.x, u.root->getLinearVelocity().y(), v.z));
@@ -182,13 +186,16 @@ public:
             Unit& u = _units[i];
             const btTransform& root = u.root->getWorldTransform();
             for (int b = 0; b < 10; ++b)
-                MotionOf(u.bones[static_cast<size_t>(b)]).setWorldTransform(root * _locals[i * 10 + static_cast<size_t>(b)]);
-            for (size_t h = 0; h < u.hands.size(); ++h) MotionOf(u.hands[h]).setWorldTransform(root * _handLocals[i * 2 + h]);
+                MotionOf(u.bones[static_cast<size_t>(b)])
+                    .setWorldTransform(root * _locals[i * 10 + static_cast<size_t>(b)]);
+            for (size_t h = 0; h < u.hands.size(); ++h)
+                MotionOf(u.hands[h]).setWorldTransform(root * _handLocals[i * 2 + h]);
         }
         for (size_t f = 0; f < _fists.size(); ++f) {
             const int side = f < kFistsPerSide ? 0 : 1;
             const glm::vec3 p = FistPosition(side, static_cast<int>(f % kFistsPerSide), _time, _depth);
-            MotionOf(_fists[f]).setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            MotionOf(_fists[f]).setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
         }
         _world->stepSimulation(kStep, 0, kStep);
     }
@@ -206,7 +213,8 @@ private:
         return *static_cast<btDefaultMotionState*>(body->getMotionState());
     }
 
-    btRigidBody* AddBody(float mass, btCollisionShape& shape, const btTransform& at, int layer, bool kinematic) {
+    btRigidBody* AddBody(float mass, btCollisionShape& shape, const btTransform& at, int layer,
+                         bool kinematic) {
         _motions.push_back(std::make_unique<btDefaultMotionState>(at));
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape.calculateLocalInertia(mass, inertia);

@@ -170,14 +170,15 @@ using SceneKey = std::pair<int, int>; // armed, units
 
 struct Summary {
     std::map<SceneKey, std::vector<double>> ours, naive; // step samples in ms
-    std::map<SceneKey, double> parked;                    // share of kinematic bodies parked (ours)
+    std::map<SceneKey, double> parked;                   // share of kinematic bodies parked (ours)
     ~Summary() {
         if (ours.empty() && naive.empty()) return;
         FILE* csv = nullptr;
         if (const char* path = std::getenv("PHYSICS_BENCH_CSV")) csv = std::fopen(path, "w");
         if (csv)
-            std::fprintf(csv, "scene,units,ours_p50_ms,ours_p99_ms,naive_p50_ms,naive_p99_ms,ratio_p50,ratio_p99,"
-                              "ours_us_per_unit,parked\n");
+            std::fprintf(csv,
+                         "scene,units,ours_p50_ms,ours_p99_ms,naive_p50_ms,naive_p99_ms,ratio_p50,ratio_p99,"
+                         "ours_us_per_unit,parked\n");
         for (int armed = 0; armed < 2; ++armed) {
             bool header = false;
             for (const auto& [key, samples] : ours) {
@@ -185,8 +186,8 @@ struct Summary {
                 if (!header) {
                     std::printf("\nPhysics step, living units%s (ms per step over all repetitions)\n",
                                 armed ? ", every unit carrying two fists" : "");
-                    std::printf("%6s | %9s %9s | %9s %9s | %7s %7s | %9s %8s\n", "units", "ours p50", "ours p99",
-                                "naive p50", "naive p99", "p50 x", "p99 x", "us/unit", "parked");
+                    std::printf("%6s | %9s %9s | %9s %9s | %7s %7s | %9s %8s\n", "units", "ours p50",
+                                "ours p99", "naive p50", "naive p99", "p50 x", "p99 x", "us/unit", "parked");
                     header = true;
                 }
                 const int n = key.second;
@@ -195,11 +196,12 @@ struct Summary {
                 const double n50 = it != naive.end() ? Percentile(it->second, 0.5) : 0;
                 const double n99 = it != naive.end() ? Percentile(it->second, 0.99) : 0;
                 const double r50 = n50 > 0 ? o50 / n50 : 0, r99 = n99 > 0 ? o99 / n99 : 0;
-                std::printf("%6d | %9.3f %9.3f | %9.3f %9.3f | %7.2f %7.2f | %9.2f %7.1f%%\n", n, o50, o99, n50, n99,
-                            r50, r99, 1000.0 * o50 / n, 100.0 * parked[key]);
+                std::printf("%6d | %9.3f %9.3f | %9.3f %9.3f | %7.2f %7.2f | %9.2f %7.1f%%\n", n, o50, o99,
+                            n50, n99, r50, r99, 1000.0 * o50 / n, 100.0 * parked[key]);
                 if (csv)
-                    std::fprintf(csv, "%s,%d,%.4f,%.4f,%.4f,%.4f,%.3f,%.3f,%.3f,%.3f\n", armed ? "armed" : "living", n,
-                                 o50, o99, n50, n99, r50, r99, 1000.0 * o50 / n, parked[key]);
+                    std::fprintf(csv, "%s,%d,%.4f,%.4f,%.4f,%.4f,%.3f,%.3f,%.3f,%.3f\n",
+                                 armed ? "armed" : "living", n, o50, o99, n50, n99, r50, r99,
+                                 1000.0 * o50 / n, parked[key]);
             }
         }
         if (csv) std::fclose(csv);
@@ -251,7 +253,10 @@ void Scenes(benchmark::internal::Benchmark* b) {
     for (int armed : {0, 1})
         for (int units : {100, 250, 500, 1000}) b->Args({units, armed});
     b->ArgNames({"units", "armed"});
-    b->Iterations(kStepsPerRun)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("p99", P99);
+    b->Iterations(kStepsPerRun)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->ComputeStatistics("p99", P99);
 }
 
 } // namespace

@@ -16,7 +16,8 @@ namespace {
 double Percentile99(const std::vector<double>& samples) {
     std::vector<double> sorted(samples);
     std::sort(sorted.begin(), sorted.end());
-    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
+    return sorted[std::min(sorted.size() - 1,
+                           static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
 }
 
 void BM_TweenUpdate(benchmark::State& state) {

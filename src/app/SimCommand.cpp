@@ -125,8 +125,8 @@ int RunMany(const SimOptions& options, const UnitConfigGroup& types) {
         double lo, hi;
         const int k = outcomes[r];
         Wilson(k, finished, lo, hi);
-        summary["rates"][r] = {{"count", k}, {"rate", finished ? static_cast<double>(k) / finished : 0.0},
-                               {"ci95", {lo, hi}}};
+        summary["rates"][r] = {
+            {"count", k}, {"rate", finished ? static_cast<double>(k) / finished : 0.0}, {"ci95", {lo, hi}}};
     }
     if (finished == 0) lowestClearance = 0;
     summary["lowestClearance"] = lowestClearance;

@@ -4,9 +4,12 @@ enum class BattleResult { BlueWin = 0, RedWin = 1, Draw = 2 };
 
 inline const char* BattleResultName(BattleResult r) {
     switch (r) {
-    case BattleResult::BlueWin: return "BlueWin";
-    case BattleResult::RedWin: return "RedWin";
-    case BattleResult::Draw: return "Draw";
+        case BattleResult::BlueWin:
+            return "BlueWin";
+        case BattleResult::RedWin:
+            return "RedWin";
+        case BattleResult::Draw:
+            return "Draw";
     }
     return "Draw";
 }

@@ -72,7 +72,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
         }
         return args[++i];
     };
-    auto number = [&](const std::string& name, const std::string& text, long lo, long hi) -> std::optional<long> {
+    auto number = [&](const std::string& name, const std::string& text, long lo,
+                      long hi) -> std::optional<long> {
         size_t used = 0;
         long v = 0;
         try {
@@ -81,8 +82,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             used = 0;
         }
         if (used != text.size() || text.empty() || v < lo || v > hi) {
-            error = name + " expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                    ", got '" + text + "'";
+            error = name + " expects a whole number from " + std::to_string(lo) + " to " +
+                    std::to_string(hi) + ", got '" + text + "'";
             return std::nullopt;
         }
         return v;
@@ -148,7 +149,8 @@ bool ValidateSimOptions(const SimOptions& options, const UnitConfigGroup& types,
             }
     const int total = options.blue.Total() + options.red.Total();
     if (total > options.maxUnits) {
-        error = "more units than the cap: " + std::to_string(total) + " > " + std::to_string(options.maxUnits);
+        error =
+            "more units than the cap: " + std::to_string(total) + " > " + std::to_string(options.maxUnits);
         return false;
     }
     return true;
@@ -168,7 +170,8 @@ std::vector<glm::vec3> LayoutPoints(const eng::BoxCollider& zone, int needed, bo
     const eng::Transform& t = zone.GetTransform();
     if (random) {
         for (int i = 0; i < needed * 20; ++i) {
-            const glm::vec3 local(eng::Random::Range(-size.x / 2, size.x / 2), 0, eng::Random::Range(-size.z / 2, size.z / 2));
+            const glm::vec3 local(eng::Random::Range(-size.x / 2, size.x / 2), 0,
+                                  eng::Random::Range(-size.z / 2, size.z / 2));
             points.push_back(t.TransformPoint(local + glm::vec3(zone.center.x, 0, zone.center.z)));
         }
         return points;
@@ -255,9 +258,9 @@ private:
     static std::string Describe(const Unit& unit, const eng::Transform& part) {
         const glm::vec3 p = part.GetPosition();
         std::ostringstream s;
-        s << part.GetGameObject().GetName() << " of " << unit.GetGameObject().GetName() << " #" << unit.GetId().index
-          << (unit.Health() > 0 ? " (alive)" : " (dead)") << " at (" << p.x << ", " << p.y << ", " << p.z << "), "
-          << eng::Time::TimeAsDouble() << " s";
+        s << part.GetGameObject().GetName() << " of " << unit.GetGameObject().GetName() << " #"
+          << unit.GetId().index << (unit.Health() > 0 ? " (alive)" : " (dead)") << " at (" << p.x << ", "
+          << p.y << ", " << p.z << "), " << eng::Time::TimeAsDouble() << " s";
         return s.str();
     }
 
@@ -274,13 +277,20 @@ int FitSimZones(Battlefield& field, int units) {
     const float edge = Battlefield::kFlatHalfSize - UnitTemplates::kSize;
     const float gap = 2;
     const float maxDepth = edge - gap, maxWidth = 2 * edge;
-    auto rows = [&](float depth) { return static_cast<int>(std::ceil((depth * 0.96f - spacing / 2) / spacing)); };
-    auto perRow = [&](float width) { return static_cast<int>(std::ceil((width * 0.96f - spacing / 2) / spacing)); };
+    auto rows = [&](float depth) {
+        return static_cast<int>(std::ceil((depth * 0.96f - spacing / 2) / spacing));
+    };
+    auto perRow = [&](float width) {
+        return static_cast<int>(std::ceil((width * 0.96f - spacing / 2) / spacing));
+    };
     glm::vec3 size = Battlefield::kZoneSize;
     // Deeper first (the front stays as wide as the standard zone), then wider.
-    while (rows(size.z) * perRow(size.x) < units && size.z < maxDepth) size.z = std::min(maxDepth, size.z + spacing);
-    while (rows(size.z) * perRow(size.x) < units && size.x < maxWidth) size.x = std::min(maxWidth, size.x + spacing);
-    for (eng::BoxCollider* zone : {field.blueZone, field.redZone}) zone->size = glm::vec3(size.x, zone->size.y, size.z);
+    while (rows(size.z) * perRow(size.x) < units && size.z < maxDepth)
+        size.z = std::min(maxDepth, size.z + spacing);
+    while (rows(size.z) * perRow(size.x) < units && size.x < maxWidth)
+        size.x = std::min(maxWidth, size.x + spacing);
+    for (eng::BoxCollider* zone : {field.blueZone, field.redZone})
+        zone->size = glm::vec3(size.x, zone->size.y, size.z);
     field.blueZone->GetTransform().SetPosition({0, 0, -gap - size.z / 2});
     field.redZone->GetTransform().SetPosition({0, 0, gap + size.z / 2});
     return static_cast<int>(LayoutPoints(*field.blueZone, units, false).size());
@@ -303,7 +313,8 @@ SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uin
                               ", so only part of it is placed");
     world.Frame(1.0 / 60);
 
-    report.placedBlue = PlaceTeam(*field.controller, *field.blueZone, options.blue, types, options.randomLayout);
+    report.placedBlue =
+        PlaceTeam(*field.controller, *field.blueZone, options.blue, types, options.randomLayout);
     report.placedRed = PlaceTeam(*field.controller, *field.redZone, options.red, types, options.randomLayout);
 
     // Count accepted hits per attacking unit type through the hit controllers' results.
@@ -358,8 +369,8 @@ std::string SimReport::ToText() const {
     auto side = [&](const char* name, const std::map<std::string, SimTypeStats>& stats, int placed) {
         s << name << " (" << placed << " placed):\n";
         for (const auto& [type, st] : stats)
-            s << "  " << type << ": survivors " << st.survivors << ", deaths " << st.deaths << ", hits dealt " << st.hits
-              << "\n";
+            s << "  " << type << ": survivors " << st.survivors << ", deaths " << st.deaths << ", hits dealt "
+              << st.hits << "\n";
     };
     side("blue", blue, placedBlue);
     side("red", red, placedRed);
@@ -377,7 +388,8 @@ std::string SimReport::ToJson() const {
     auto side = [](const std::map<std::string, SimTypeStats>& stats, int placed) {
         nlohmann::ordered_json o;
         o["placed"] = placed;
-        for (const auto& [type, st] : stats) o["types"][type] = {{"survivors", st.survivors}, {"deaths", st.deaths}, {"hits", st.hits}};
+        for (const auto& [type, st] : stats)
+            o["types"][type] = {{"survivors", st.survivors}, {"deaths", st.deaths}, {"hits", st.hits}};
         return o;
     };
     j["blue"] = side(blue, placedBlue);

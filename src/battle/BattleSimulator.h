@@ -22,10 +22,10 @@ struct SimOptions {
     uint32_t seed = 0x5EED;
     bool randomLayout = false; // random positions in the zones instead of a grid
     bool json = false;
-    float maxSeconds = 300;    // game seconds before a time-out
+    float maxSeconds = 300; // game seconds before a time-out
     int runs = 1;
     int jobs = 1;
-    int maxUnits = 1000;       // the placement cap of the simulated field
+    int maxUnits = 1000; // the placement cap of the simulated field
 };
 
 // Parses "melee=20,ranged=10". Errors name the offending part.

@@ -64,10 +64,12 @@ bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone) {
             if (!h) return;
             const eng::Ref<Unit>& attackerRef = lock->attacker;
             auto& list = h->_recentAttackers;
-            auto it = std::find_if(list.begin(), list.end(), [&](const eng::Ref<Unit>& r) { return r == attackerRef; });
+            auto it = std::find_if(list.begin(), list.end(),
+                                   [&](const eng::Ref<Unit>& r) { return r == attackerRef; });
             if (it != list.end()) list.erase(it);
             // Attackers destroyed meanwhile read as null; drop them too.
-            list.erase(std::remove_if(list.begin(), list.end(), [](const eng::Ref<Unit>& r) { return !r; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [](const eng::Ref<Unit>& r) { return !r; }),
+                       list.end());
         },
         true)
         .SetTarget(this)
@@ -75,7 +77,8 @@ bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone) {
 
     Unit& target = *unit;
     onHitAccepted.Dispatch(&attacker, &target);
-    const glm::vec3 attackerPos = attacker.Rb() ? attacker.Rb()->GetPosition() : attacker.GetTransform().GetPosition();
+    const glm::vec3 attackerPos =
+        attacker.Rb() ? attacker.Rb()->GetPosition() : attacker.GetTransform().GetPosition();
     const glm::vec3 flat = FlatDirection(attackerPos, Position());
     const UnitConfig* cfg = attacker.Config();
     bool isDead = false;
@@ -90,17 +93,20 @@ bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone) {
     const float knockBack = cfg ? cfg->knockBackForce : 0;
     if (isDead) {
         const glm::vec3 back = -flat;
-        const glm::quat look = glm::dot(back, back) > 1e-12f ? eng::LookRotation(back) : glm::quat(1, 0, 0, 0);
-        eng::GameObject* blood = bloodFxTemplate
-                                     ? SimplePool::Spawn(bloodFxTemplate, hitBone.GetTransform().GetPosition(), look, true)
-                                     : nullptr;
+        const glm::quat look =
+            glm::dot(back, back) > 1e-12f ? eng::LookRotation(back) : glm::quat(1, 0, 0, 0);
+        eng::GameObject* blood =
+            bloodFxTemplate
+                ? SimplePool::Spawn(bloodFxTemplate, hitBone.GetTransform().GetPosition(), look, true)
+                : nullptr;
         if (sfx) sfx->Shot(*Utils::GetRandom(_deadSound), eng::Random::Range(0.8f, 1.2f));
         if (blood) {
             blood->GetTransform().SetParent(&hitBone.GetTransform(), true);
             if (auto* ps = blood->GetComponent<eng::ParticleSystem>()) ps->Play();
         }
         for (const auto& ref : hitBodyParts)
-            if (eng::Rigidbody* b = ref.Get()) b->AddForce(flat * knockBack * b->mass, eng::ForceMode::Impulse);
+            if (eng::Rigidbody* b = ref.Get())
+                b->AddForce(flat * knockBack * b->mass, eng::ForceMode::Impulse);
     } else {
         hitBone.AddForce(flat * (cfg ? cfg->impulseForce : 0) * hitBone.mass, eng::ForceMode::Impulse);
         if (eng::Rigidbody* body = target.Rb()) {

@@ -45,6 +45,6 @@ private:
     std::vector<eng::Ref<Unit>> _recentAttackers;
     std::array<TypeSound, 5> _hitSounds{TypeSound::Hit1, TypeSound::Hit2, TypeSound::Hit3, TypeSound::Hit4,
                                         TypeSound::Hit5};
-    std::array<TypeSound, 5> _deadSound{TypeSound::Dead1, TypeSound::Dead2, TypeSound::Dead3, TypeSound::Dead4,
-                                        TypeSound::Dead5};
+    std::array<TypeSound, 5> _deadSound{TypeSound::Dead1, TypeSound::Dead2, TypeSound::Dead3,
+                                        TypeSound::Dead4, TypeSound::Dead5};
 };

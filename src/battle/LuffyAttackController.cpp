@@ -61,7 +61,8 @@ void LuffyAttackController::Attack(const glm::vec3& targetPos, std::function<voi
         LuffyAttackController* c = record->self.Get();
         if (!c) return;
         c->_isAttacking = true;
-        if (UnitWeapon* fist = (record->hand == 0 ? c->leftWeapon : c->rightWeapon).Get()) fist->canAttack = true;
+        if (UnitWeapon* fist = (record->hand == 0 ? c->leftWeapon : c->rightWeapon).Get())
+            fist->canAttack = true;
         if (Unit* owner = c->unit.Get())
             if (eng::Rigidbody* b = owner->Rb())
                 b->AddForce(record->dir * c->attackForce * b->mass, eng::ForceMode::Impulse);

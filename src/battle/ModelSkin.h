@@ -25,5 +25,4 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     bool IsPainting() const;
-
 };

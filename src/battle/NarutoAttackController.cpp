@@ -71,7 +71,8 @@ void AssasinAnimationEventListener::Attack() {
     if (NarutoAttackController* c = attackController.Get()) c->Fire();
 }
 
-bool AssasinAnimationEventListener::OnAnimationEvent(std::string_view functionName, const eng::AnimationEventArgs&) {
+bool AssasinAnimationEventListener::OnAnimationEvent(std::string_view functionName,
+                                                     const eng::AnimationEventArgs&) {
     if (functionName != "Attack") return false;
     Attack();
     return true;

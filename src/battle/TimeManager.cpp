@@ -14,9 +14,11 @@ void TimeManager::DoTimeScale(float targetTimeScale, float time, std::function<v
     if (_isSettingTimeScale) return;
     _isSettingTimeScale = true;
     eng::Ref<TimeManager> self(this);
-    eng::TweenManager::To([] { return eng::Time::TimeScale(); }, [self](float v) {
-            if (TimeManager* m = self.Get()) m->SetTimeScale(v);
-        }, targetTimeScale, time)
+    eng::TweenManager::To([] { return eng::Time::TimeScale(); },
+                          [self](float v) {
+                              if (TimeManager* m = self.Get()) m->SetTimeScale(v);
+                          },
+                          targetTimeScale, time)
         .SetEase(eng::EasingType::OutQuad)
         .SetUnscaledTime()
         .SetTarget(this)

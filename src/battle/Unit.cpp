@@ -13,7 +13,8 @@
 #include "game/UnitConfig.h"
 
 float Unit::Damage(float physicDmg, float magicDmg, float armor, float magicResistance) {
-    const float damage = (physicDmg + magicDmg) - (armor / 100 * physicDmg + magicResistance / 100 * magicDmg);
+    const float damage =
+        (physicDmg + magicDmg) - (armor / 100 * physicDmg + magicResistance / 100 * magicDmg);
     return damage < 0 ? 0 : damage;
 }
 
@@ -27,7 +28,8 @@ void Unit::Init(const UnitConfig& unitConfig, UnitSide unitSide) {
     const bool red = unitSide == UnitSide::Red;
     if (auto* container = ragdollContainer.Get())
         Utils::SetLayerRecursively(*container, red ? LayerName::RedRagdoll : LayerName::BlueRagdoll);
-    if (auto* body = rb.Get()) Utils::SetLayer(body->GetTransform(), red ? LayerName::RedUnit : LayerName::BlueUnit);
+    if (auto* body = rb.Get())
+        Utils::SetLayer(body->GetTransform(), red ? LayerName::RedUnit : LayerName::BlueUnit);
     if (auto* spectate = unitSpectateController.Get())
         spectate->SetSpectating(false, rb ? &rb->GetTransform() : nullptr);
     _attackController = nullptr;

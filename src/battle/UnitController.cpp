@@ -46,7 +46,8 @@ bool UnitController::SpawnUnit(const UnitConfig& unitConfig, const glm::vec3& sp
     const UnitTemplateData* data = templ->Data<UnitTemplateData>();
     const float clearance = data ? data->size : 0.5f;
     if (eng::Physics::CheckSphere(spawnPoint, clearance, unitLayer)) return false;
-    eng::GameObject& instance = templ->Instantiate(spawnPoint, zone->GetTransform().GetRotation(), unitContainer.Get());
+    eng::GameObject& instance =
+        templ->Instantiate(spawnPoint, zone->GetTransform().GetRotation(), unitContainer.Get());
     Unit* unit = instance.GetComponent<Unit>();
     if (!unit) {
         eng::Log::Error("template '" + templ->GetName() + "' has no Unit component");
@@ -63,7 +64,8 @@ bool UnitController::SpawnUnit(const UnitConfig& unitConfig, const glm::vec3& sp
 
 void UnitController::RemoveUnit(Unit& unit) {
     auto& list = unit.Side() == UnitSide::Blue ? _blueUnits : _redUnits;
-    auto it = std::find_if(list.begin(), list.end(), [&](const eng::Ref<Unit>& r) { return r.Get() == &unit; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const eng::Ref<Unit>& r) { return r.Get() == &unit; });
     if (it != list.end()) list.erase(it);
     eng::Destroy(unit.GetGameObject());
 }
@@ -86,7 +88,8 @@ void UnitController::StartBattle() {
 
 void UnitController::CheckUnitDead(bool& isAllBlueUnitDead, bool& isAllRedUnitDead) const {
     auto allDead = [](const std::vector<eng::Ref<Unit>>& list) {
-        return std::none_of(list.begin(), list.end(), [](const eng::Ref<Unit>& r) { return r && r->Health() > 0; });
+        return std::none_of(list.begin(), list.end(),
+                            [](const eng::Ref<Unit>& r) { return r && r->Health() > 0; });
     };
     isAllBlueUnitDead = allDead(_blueUnits);
     isAllRedUnitDead = allDead(_redUnits);
@@ -133,7 +136,8 @@ bool TouchedGroundPoint(eng::Camera* camera, uint32_t groundLayer, glm::vec3& po
         return false;
     const eng::Ray ray = camera->ScreenPointToRay(mouse);
     eng::RaycastHit hit;
-    if (!eng::Physics::Raycast(ray.origin, ray.direction, hit, eng::Physics::kInfinity, groundLayer)) return false;
+    if (!eng::Physics::Raycast(ray.origin, ray.direction, hit, eng::Physics::kInfinity, groundLayer))
+        return false;
     point = hit.point;
     normal = hit.normal;
     return true;
@@ -175,7 +179,8 @@ void UCRemoveUnitState::OnUpdate() {
     for (eng::Collider* c : hits) {
         if (!c) continue;
         Unit* u = c->GetComponentInParent<Unit>();
-        if (u && std::none_of(units.begin(), units.end(), [u](const eng::Ref<Unit>& r) { return r.Get() == u; }))
+        if (u &&
+            std::none_of(units.begin(), units.end(), [u](const eng::Ref<Unit>& r) { return r.Get() == u; }))
             units.emplace_back(u);
     }
     for (auto& r : units)

@@ -27,7 +27,8 @@ void UnitProjectile::DetachWeapon() {
     if (auto* c = col.Get()) c->SetEnabled(true);
 }
 
-float UnitProjectile::LaunchSpeedSquared(const glm::vec3& p, const glm::vec3& t, float shotAngleDegrees, float g) {
+float UnitProjectile::LaunchSpeedSquared(const glm::vec3& p, const glm::vec3& t, float shotAngleDegrees,
+                                         float g) {
     const float theta = shotAngleDegrees * 3.1415927f / 180.0f;
     const float d = std::sqrt((p.x - t.x) * (p.x - t.x) + (p.z - t.z) * (p.z - t.z));
     const float h = p.y - t.y;
@@ -51,7 +52,8 @@ bool UnitProjectile::Fire(eng::Transform& target) {
         launch = ll > 1e-5f ? launch / ll : glm::vec3(0.0f);
         DetachWeapon();
         Transform().SetPosition(p);
-        if (glm::dot(launch, launch) > 0) Transform().SetRotation(eng::LookRotation(launch, glm::vec3(0, 1, 0)));
+        if (glm::dot(launch, launch) > 0)
+            Transform().SetRotation(eng::LookRotation(launch, glm::vec3(0, 1, 0)));
         if (auto* b = rb.Get()) {
             b->SetPosition(p);
             b->SetRotation(Transform().GetRotation());

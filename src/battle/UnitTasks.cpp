@@ -22,7 +22,8 @@ void GetClosetEnemy::OnStart() {
     UnitController* controller = UnitController::Instance();
     Unit* best = nullptr;
     if (self && controller && self->Rb()) {
-        const auto& enemies = self->Side() == UnitSide::Blue ? controller->RedUnits() : controller->BlueUnits();
+        const auto& enemies =
+            self->Side() == UnitSide::Blue ? controller->RedUnits() : controller->BlueUnits();
         const glm::vec3 own = self->Rb()->GetPosition();
         float bestDistance = 0;
         for (const auto& ref : enemies) {

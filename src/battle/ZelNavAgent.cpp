@@ -32,7 +32,8 @@ void ZelNavAgent::SetDestination(eng::Transform* target) {
     a->SetDestination((target ? target : &GetTransform())->GetPosition());
 }
 
-void ZelNavAgent::GoTo(eng::Transform* target, std::function<void()> onDestinationReach, bool snapDestination) {
+void ZelNavAgent::GoTo(eng::Transform* target, std::function<void()> onDestinationReach,
+                       bool snapDestination) {
     SetDestination(target);
     OnDestinationReach.RemoveAll();
     eng::NavMeshAgent* a = agent.Get();
@@ -42,10 +43,13 @@ void ZelNavAgent::GoTo(eng::Transform* target, std::function<void()> onDestinati
         eng::Ref<ZelNavAgent> self(this);
         OnDestinationReach.AddOnce(this, eng::StringToHash("RestoreStoppingDistance"), [self] {
             ZelNavAgent* z = self.Get();
-            if (eng::NavMeshAgent* ag = z ? z->agent.Get() : nullptr) ag->stoppingDistance = z->_initStoppingDistance;
+            if (eng::NavMeshAgent* ag = z ? z->agent.Get() : nullptr)
+                ag->stoppingDistance = z->_initStoppingDistance;
         });
     }
-    if (onDestinationReach) OnDestinationReach.AddOnce(this, eng::StringToHash("OnDestinationReach"), std::move(onDestinationReach));
+    if (onDestinationReach)
+        OnDestinationReach.AddOnce(this, eng::StringToHash("OnDestinationReach"),
+                                   std::move(onDestinationReach));
 }
 
 void ZelNavAgent::Update() {

@@ -66,7 +66,8 @@ eng::BoxCollider* BuildZone(const char* name, const glm::vec3& center, bool red,
     });
     // The visual: a flat translucent pad with a low rim, so the zone reads from above.
     eng::MeshBuilder mb;
-    mb.AddBox({Battlefield::kZoneSize.x, 0.06f, Battlefield::kZoneSize.z}, eng::MeshBuilder::Pose({0, 0.04f, 0}));
+    mb.AddBox({Battlefield::kZoneSize.x, 0.06f, Battlefield::kZoneSize.z},
+              eng::MeshBuilder::Pose({0, 0.04f, 0}));
     zone.AddComponent<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
         r.mesh = mb.Build(name);
         r.material = ZoneMaterial(red);
@@ -91,7 +92,8 @@ float Shape(float x, float z) {
 // strips (north and south across the whole width, east and west between them), each its own
 // collider, so a body on the flat area is near none of them.
 void AddGroundColliders(eng::GameObject& ground, const eng::CollisionMesh& field, int cells, float step) {
-    const int flatFirst = static_cast<int>(std::lround((kGroundHalfSize - Battlefield::kFlatHalfSize) / step));
+    const int flatFirst =
+        static_cast<int>(std::lround((kGroundHalfSize - Battlefield::kFlatHalfSize) / step));
     const int flatEnd = cells - flatFirst;
     constexpr float kBoxDepth = 4.0f;
     ground.AddComponent<eng::BoxCollider>([&](eng::BoxCollider& b) {
@@ -131,10 +133,12 @@ float Battlefield::GroundHeight(float x, float z) {
     const float step = 2 * kGroundHalfSize / kCells;
     const float fx = (x + kGroundHalfSize) / step, fz = (z + kGroundHalfSize) / step;
     if (!(fx >= 0 && fx <= kCells && fz >= 0 && fz <= kCells)) return Shape(x, z);
-    const int ix = std::min(static_cast<int>(fx), kCells - 1), iz = std::min(static_cast<int>(fz), kCells - 1);
+    const int ix = std::min(static_cast<int>(fx), kCells - 1),
+              iz = std::min(static_cast<int>(fz), kCells - 1);
     const float u = fx - ix, v = fz - iz;
     const float x0 = -kGroundHalfSize + ix * step, z0 = -kGroundHalfSize + iz * step;
-    const float a = Shape(x0, z0), b = Shape(x0 + step, z0), c = Shape(x0, z0 + step), d = Shape(x0 + step, z0 + step);
+    const float a = Shape(x0, z0), b = Shape(x0 + step, z0), c = Shape(x0, z0 + step),
+                d = Shape(x0 + step, z0 + step);
     // Each cell is split along its b-c diagonal, as BuildBattlefield lays its triangles.
     if (u + v <= 1) return a + u * (b - a) + v * (c - a);
     return d + (1 - u) * (c - d) + (1 - v) * (b - d);
@@ -169,7 +173,8 @@ Battlefield BuildBattlefield(int maxUnits) {
         colors.reserve(collision->vertices.size());
         for (const glm::vec3& v : collision->vertices) {
             const float rise = std::clamp(v.y / 8.0f, 0.0f, 1.0f);
-            const int cx = static_cast<int>(std::floor(v.x / 4.0f)), cz = static_cast<int>(std::floor(v.z / 4.0f));
+            const int cx = static_cast<int>(std::floor(v.x / 4.0f)),
+                      cz = static_cast<int>(std::floor(v.z / 4.0f));
             const float checker = ((cx + cz) & 1) ? 1.0f : 0.94f;
             const glm::vec3 grass(0.45f, 0.66f, 0.34f), earth(0.55f, 0.47f, 0.36f);
             colors.emplace_back(glm::mix(grass * checker, earth, rise), 1.0f);

@@ -13,7 +13,8 @@
 class BootScenes {
 public:
     // Synthesises the sounds, registers the interface's templates and the three scenes on
-    // the current world and asks for the logo scene. The configuration must have been read (ConfigManager::LoadAssets).
+    // the current world and asks for the logo scene. The configuration must have been read
+    // (ConfigManager::LoadAssets).
     static void Boot();
     // Registers the three scenes on the current world.
     static void Register();

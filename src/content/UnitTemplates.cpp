@@ -118,9 +118,12 @@ glm::vec4 ToneColor(Tone tone, int skin) {
     const glm::vec4 main[3] = {kBlue, kRed, kDead};
     const glm::vec4 dark[3] = {kBlueDark, kRedDark, kDeadDark};
     switch (tone) {
-    case Tone::Skin: return skin == 2 ? kDead * 1.1f : kSkin;
-    case Tone::Main: return main[skin];
-    case Tone::Dark: return dark[skin];
+        case Tone::Skin:
+            return skin == 2 ? kDead * 1.1f : kSkin;
+        case Tone::Main:
+            return main[skin];
+        case Tone::Dark:
+            return dark[skin];
     }
     return main[skin];
 }
@@ -161,7 +164,8 @@ struct BuiltUnit {
 
 // The parts every unit type shares: body, model, skins, ragdoll, mixer, hit controller,
 // spectate camera, sound emitter. The attack component and the tree come from the caller.
-BuiltUnit BuildHumanoidUnit(eng::GameObject& root, const std::shared_ptr<const eng::AnimatorController>& controller) {
+BuiltUnit BuildHumanoidUnit(eng::GameObject& root,
+                            const std::shared_ptr<const eng::AnimatorController>& controller) {
     eng::Transform& rootT = root.GetTransform();
     Unit& unit = root.AddComponent<Unit>([](Unit& u) { u.size = UnitTemplates::kSize; });
 
@@ -199,14 +203,16 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root, const std::shared_ptr<const e
         eng::GameObject& skinObject = eng::GameObject::Create(skinNames[s], &rootT);
         skinObject.SetActive(false);
         skinObject.AddComponent<ModelSkin>([&](ModelSkin& skin) {
-            for (size_t i = 0; i < renderers.size(); ++i) skin.parts.push_back({renderers[i], ToneColor(tones[i], s)});
+            for (size_t i = 0; i < renderers.size(); ++i)
+                skin.parts.push_back({renderers[i], ToneColor(tones[i], s)});
         });
         skins[s] = &skinObject;
     }
     unit.blueModel = skins[0];
     unit.redModel = skins[1];
     unit.deadModel = skins[2];
-    unit.animator = &model.AddComponent<eng::Animator>([&](eng::Animator& a) { a.SetController(controller); });
+    unit.animator =
+        &model.AddComponent<eng::Animator>([&](eng::Animator& a) { a.SetController(controller); });
 
     // The aim point of thrown blades.
     eng::GameObject& center = eng::GameObject::Create("Center", rig[B::Chest]);
@@ -224,7 +230,8 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root, const std::shared_ptr<const e
     });
     for (const BodySpec& spec : Bodies()) {
         eng::Transform* bone = rig[spec.bone];
-        eng::GameObject& bodyObject = eng::GameObject::Create(std::string(HumanoidRig::Info(spec.bone).name), &ragdoll.GetTransform());
+        eng::GameObject& bodyObject =
+            eng::GameObject::Create(std::string(HumanoidRig::Info(spec.bone).name), &ragdoll.GetTransform());
         bodyObject.GetTransform().SetPositionAndRotation(bone->GetPosition(), bone->GetRotation());
         eng::Rigidbody& body = bodyObject.AddComponent<eng::Rigidbody>([&](eng::Rigidbody& b) {
             b.mass = spec.mass;
@@ -233,25 +240,25 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root, const std::shared_ptr<const e
             b.angularDrag = 0.4f;
         });
         switch (spec.shape) {
-        case BodySpec::Box:
-            bodyObject.AddComponent<eng::BoxCollider>([&](eng::BoxCollider& c) {
-                c.size = spec.size;
-                c.center = spec.center;
-            });
-            break;
-        case BodySpec::Capsule:
-            bodyObject.AddComponent<eng::CapsuleCollider>([&](eng::CapsuleCollider& c) {
-                c.radius = spec.size.x;
-                c.height = spec.size.y;
-                c.center = spec.center;
-            });
-            break;
-        case BodySpec::Sphere:
-            bodyObject.AddComponent<eng::SphereCollider>([&](eng::SphereCollider& c) {
-                c.radius = spec.size.x;
-                c.center = spec.center;
-            });
-            break;
+            case BodySpec::Box:
+                bodyObject.AddComponent<eng::BoxCollider>([&](eng::BoxCollider& c) {
+                    c.size = spec.size;
+                    c.center = spec.center;
+                });
+                break;
+            case BodySpec::Capsule:
+                bodyObject.AddComponent<eng::CapsuleCollider>([&](eng::CapsuleCollider& c) {
+                    c.radius = spec.size.x;
+                    c.height = spec.size.y;
+                    c.center = spec.center;
+                });
+                break;
+            case BodySpec::Sphere:
+                bodyObject.AddComponent<eng::SphereCollider>([&](eng::SphereCollider& c) {
+                    c.radius = spec.size.x;
+                    c.center = spec.center;
+                });
+                break;
         }
         bodyOf[static_cast<int>(spec.bone)] = &body;
         if (spec.parentBone != B::Count) {
@@ -300,7 +307,10 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root, const std::shared_ptr<const e
     marker.AddComponent<eng::MeshRenderer>([](eng::MeshRenderer& r) {
         static auto mesh = [] {
             eng::MeshBuilder b;
-            b.AddCone(0.16f, 0.3f, eng::MeshBuilder::Pose({0, 2.25f, 0}, glm::angleAxis(glm::pi<float>(), glm::vec3(1, 0, 0))), 8);
+            b.AddCone(
+                0.16f, 0.3f,
+                eng::MeshBuilder::Pose({0, 2.25f, 0}, glm::angleAxis(glm::pi<float>(), glm::vec3(1, 0, 0))),
+                8);
             return b.Build("Indicator");
         }();
         static auto material = [] {
@@ -313,19 +323,19 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root, const std::shared_ptr<const e
         r.material = material;
         r.castShadows = false;
     });
-    unit.unitSpectateController = &spectate.AddComponent<UnitSpectateController>([&](UnitSpectateController& s) {
-        s.freeLookCam = &orbit;
-        s.indicator = &marker.GetTransform();
-    });
+    unit.unitSpectateController =
+        &spectate.AddComponent<UnitSpectateController>([&](UnitSpectateController& s) {
+            s.freeLookCam = &orbit;
+            s.indicator = &marker.GetTransform();
+        });
     return {&unit, rig, &model};
 }
 
 // repeat { find closest enemy → go to it → attack → wait for the cooldown }
 template <class AttackTask, class Controller>
 void BuildTree(Unit& unit, Controller& controller, eng::Ref<Controller> AttackTask::*field) {
-    eng::BehaviorTree& tree = unit.GetGameObject().AddComponent<eng::BehaviorTree>([&](eng::BehaviorTree& t) {
-        t.startWhenEnabled = false;
-    });
+    eng::BehaviorTree& tree = unit.GetGameObject().AddComponent<eng::BehaviorTree>(
+        [&](eng::BehaviorTree& t) { t.startWhenEnabled = false; });
     SharedUnit self = tree.GetVariable<eng::Ref<Unit>>("Unit");
     self.SetValue(eng::Ref<Unit>(&unit));
     SharedUnit target = tree.GetVariable<eng::Ref<Unit>>("Target");
@@ -386,9 +396,8 @@ void BuildRanged(eng::GameObject& root) {
         c.shurikenTemplate = &UnitTemplates::ShurikenTemplate();
         c.shurikenContainer = &holder.GetTransform();
     });
-    built.model->AddComponent<AssasinAnimationEventListener>([&](AssasinAnimationEventListener& l) {
-        l.attackController = &attack;
-    });
+    built.model->AddComponent<AssasinAnimationEventListener>(
+        [&](AssasinAnimationEventListener& l) { l.attackController = &attack; });
     BuildTree<NarutoAttack>(unit, attack, &NarutoAttack::narutoAttackController);
 }
 
@@ -400,7 +409,9 @@ void BuildShuriken(eng::GameObject& root) {
         b.angularDrag = 0;
     });
     auto& col = root.AddComponent<eng::SphereCollider>([](eng::SphereCollider& c) { c.radius = 0.14f; });
-    auto& force = root.AddComponent<eng::ConstantForce>([](eng::ConstantForce& f) { f.force = {0, -3.0f, 0}; });
+    auto& force = root.AddComponent<eng::ConstantForce>([](eng::ConstantForce& f) {
+        f.force = {0, -3.0f, 0};
+    });
     eng::GameObject& model = eng::GameObject::Create("Model", &root.GetTransform());
     model.AddComponent<eng::MeshRenderer>([](eng::MeshRenderer& r) {
         static auto mesh = [] {
@@ -410,7 +421,10 @@ void BuildShuriken(eng::GameObject& root) {
                 const glm::quat q = glm::angleAxis(glm::radians(45.0f + 90.0f * i), glm::vec3(1, 0, 0));
                 b.AddBox({0.02f, 0.32f, 0.07f}, eng::MeshBuilder::Pose(glm::vec3(0), q));
             }
-            b.AddCylinder(0.05f, 0.03f, eng::MeshBuilder::Pose(glm::vec3(0), glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1))), 8);
+            b.AddCylinder(0.05f, 0.03f,
+                          eng::MeshBuilder::Pose(glm::vec3(0),
+                                                 glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1))),
+                          8);
             return b.Build("Shuriken");
         }();
         static auto material = [] {

@@ -13,8 +13,14 @@ void AutoDestroy::Update() {
 
 void AutoDestroy::Action() {
     switch (typeDestroy) {
-    case TypeDestroy::Disable: GetGameObject().SetActive(false); break;
-    case TypeDestroy::Despawn: PoolHelper::Despawn(GetGameObject(), pool); break;
-    case TypeDestroy::Destroy: eng::Destroy(GetGameObject()); break;
+        case TypeDestroy::Disable:
+            GetGameObject().SetActive(false);
+            break;
+        case TypeDestroy::Despawn:
+            PoolHelper::Despawn(GetGameObject(), pool);
+            break;
+        case TypeDestroy::Destroy:
+            eng::Destroy(GetGameObject());
+            break;
     }
 }

@@ -21,5 +21,6 @@ void GameHelper::SetActive(const std::vector<eng::Ref<eng::GameObject>>* objects
 
 void GameHelper::SetChildActive(eng::Transform* parent, bool on, int exception) {
     if (!parent) return;
-    for (int i = 0; i < parent->ChildCount(); ++i) parent->GetChild(i)->GetGameObject().SetActive(on != (i == exception));
+    for (int i = 0; i < parent->ChildCount(); ++i)
+        parent->GetChild(i)->GetGameObject().SetActive(on != (i == exception));
 }

@@ -26,14 +26,16 @@ eng::Transform* PoolHelper::Spawn(const eng::Template& obj, eng::Transform* pare
     return Spawn(obj, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent, pool);
 }
 
-eng::Transform* PoolHelper::Spawn(const eng::Template& obj, const glm::vec3& position, const glm::quat& rotation,
-                                  Pool pool) {
+eng::Transform* PoolHelper::Spawn(const eng::Template& obj, const glm::vec3& position,
+                                  const glm::quat& rotation, Pool pool) {
     return Spawn(obj, position, rotation, nullptr, pool);
 }
 
-eng::Transform* PoolHelper::Spawn(const eng::Template& obj, const glm::vec3& position, const glm::quat& rotation,
-                                  eng::Transform* parent, Pool pool) {
+eng::Transform* PoolHelper::Spawn(const eng::Template& obj, const glm::vec3& position,
+                                  const glm::quat& rotation, eng::Transform* parent, Pool pool) {
     return eng::PoolManager::Spawn(SpawnPoolName(obj, pool), position, rotation, parent);
 }
 
-void PoolHelper::Despawn(eng::GameObject& obj, Pool pool) { eng::PoolManager::Despawn(DespawnPoolName(obj, pool), obj); }
+void PoolHelper::Despawn(eng::GameObject& obj, Pool pool) {
+    eng::PoolManager::Despawn(DespawnPoolName(obj, pool), obj);
+}

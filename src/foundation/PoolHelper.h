@@ -16,10 +16,10 @@ class PoolHelper {
 public:
     static eng::Transform* Spawn(const eng::Template& obj, Pool pool);
     static eng::Transform* Spawn(const eng::Template& obj, eng::Transform* parent, Pool pool);
-    static eng::Transform* Spawn(const eng::Template& obj, const glm::vec3& position, const glm::quat& rotation,
-                                 Pool pool);
-    static eng::Transform* Spawn(const eng::Template& obj, const glm::vec3& position, const glm::quat& rotation,
-                                 eng::Transform* parent, Pool pool);
+    static eng::Transform* Spawn(const eng::Template& obj, const glm::vec3& position,
+                                 const glm::quat& rotation, Pool pool);
+    static eng::Transform* Spawn(const eng::Template& obj, const glm::vec3& position,
+                                 const glm::quat& rotation, eng::Transform* parent, Pool pool);
     static void Despawn(eng::GameObject& obj, Pool pool);
 
     static std::string SpawnPoolName(const eng::Template& obj, Pool pool);

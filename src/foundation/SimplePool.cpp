@@ -19,8 +19,8 @@ SimplePool::Pool& SimplePool::EnsurePool(const eng::Template& templ, int capacit
     return *slot;
 }
 
-eng::GameObject* SimplePool::Spawn(const eng::Template* templ, const glm::vec3& position, const glm::quat& rotation,
-                                   bool isActive) {
+eng::GameObject* SimplePool::Spawn(const eng::Template* templ, const glm::vec3& position,
+                                   const glm::quat& rotation, bool isActive) {
     BS_ASSERT(templ != nullptr);
     if (!templ) return nullptr;
     Pool& pool = EnsurePool(*templ, DEFAULT_POOL_SIZE);

@@ -34,8 +34,8 @@ public:
 
     // An instance of `templ` at a world pose, active or not: a queued one if any is still
     // alive (instances destroyed while queued are skipped), else a new one.
-    static eng::GameObject* Spawn(const eng::Template* templ, const glm::vec3& position, const glm::quat& rotation,
-                                  bool isActive);
+    static eng::GameObject* Spawn(const eng::Template* templ, const glm::vec3& position,
+                                  const glm::quat& rotation, bool isActive);
     static eng::GameObject* Spawn(const eng::Template* templ) {
         return Spawn(templ, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), true);
     }

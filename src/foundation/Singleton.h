@@ -55,8 +55,9 @@ T* Singleton<T>::Instance() {
         _instance = world.FindFirstObjectOfType<T>();
         if (T* found = _instance.Get()) eng::DontDestroyOnLoad(found->GetGameObject());
         if (world.CountObjectsOfType<T>() > 1) {
-            eng::Log::Error("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
-                            "Reopening the scene might fix it.");
+            eng::Log::Error(
+                "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+                "Reopening the scene might fix it.");
         } else if (!_instance && !ApplicationIsQuitting()) {
             eng::GameObject& object = eng::GameObject::Create();
             T& created = object.AddComponent<T>();
@@ -113,4 +114,3 @@ class SingletonDontDestroy : public SceneSingleton<T, eng::Behaviour, true> {
 protected:
     void Awake() override {} // no creation hook: an instance placed in a scene is found by Instance
 };
-

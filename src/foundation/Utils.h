@@ -19,7 +19,7 @@ class BoxCollider;
 class RectTransform;
 class ScrollRect;
 class Transform;
-}
+} // namespace eng
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

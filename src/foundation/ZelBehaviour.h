@@ -21,9 +21,18 @@ public:
     // The app-wide managers, looked up again whenever the cached one has been destroyed.
     // Null once the application is quitting. (Templates so this header does not need the
     // managers' definitions; callers include the manager they use.)
-    template <class M = GameManager> M* Gm() { return Cached(_gameManager); }
-    template <class M = EventGlobalManager> M* Evm() { return Cached(_eventGlobalManager); }
-    template <class M = ConfigManager> M* Cfg() { return Cached(_cfg); }
+    template <class M = GameManager>
+    M* Gm() {
+        return Cached(_gameManager);
+    }
+    template <class M = EventGlobalManager>
+    M* Evm() {
+        return Cached(_eventGlobalManager);
+    }
+    template <class M = ConfigManager>
+    M* Cfg() {
+        return Cached(_cfg);
+    }
 
     // Called by the object-pool manager when the instance leaves / re-enters its pool.
     void OnSpawned() override {}

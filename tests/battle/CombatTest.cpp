@@ -3,15 +3,15 @@
 
 #include "battle/HitController.h"
 #include "battle/LuffyAttackController.h"
-#include "battle/UnitWeapon.h"
 #include "battle/NarutoAttackController.h"
 #include "battle/Shuriken.h"
 #include "battle/UnitTasks.h"
+#include "battle/UnitWeapon.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "foundation/LayerName.h"
 #include "foundation/FxDespawnOnStop.h"
+#include "foundation/LayerName.h"
 #include "foundation/SimplePool.h"
 
 class CombatTest : public BattleFixture {
@@ -47,7 +47,8 @@ TEST_F(CombatTest, ApproachMeasuresRangeHorizontallyAndTurnsByTheShorterArc) {
     go.OnStart();
     go.OnFixedUpdate();
     EXPECT_EQ(go.OnUpdate(), eng::TaskStatus::Running);
-    EXPECT_NEAR(glm::length(glm::vec2(blue.Rb()->velocity.x, blue.Rb()->velocity.z)), melee.movementSpeed, 1e-4);
+    EXPECT_NEAR(glm::length(glm::vec2(blue.Rb()->velocity.x, blue.Rb()->velocity.z)), melee.movementSpeed,
+                1e-4);
     // Directly above, within range: in range however high.
     red.Rb()->SetPosition(blue.Rb()->GetPosition() + glm::vec3(0.5f, 10, 0));
     go.OnFixedUpdate();
@@ -125,7 +126,8 @@ TEST_F(CombatTest, BallisticLaunchAtFortyFiveDegreesForATargetTenUnitsAway) {
     EXPECT_NEAR(v2, 98.1f, 1e-3);
     EXPECT_NEAR(std::sqrt(v2), 9.90f, 0.005f);
     EXPECT_LE(UnitProjectile::LaunchSpeedSquared({0, 0, 0}, {0, 5, 0}, 45, -9.81f), 0) << "straight above";
-    EXPECT_LE(UnitProjectile::LaunchSpeedSquared({0, 0, 0}, {10, 20, 0}, 45, -9.81f), 0) << "above the launch line";
+    EXPECT_LE(UnitProjectile::LaunchSpeedSquared({0, 0, 0}, {10, 20, 0}, 45, -9.81f), 0)
+        << "above the launch line";
     EXPECT_LE(UnitProjectile::LaunchSpeedSquared({0, 0, 0}, {10, 0, 0}, 45, 1.0f), 0) << "no downward pull";
 }
 
@@ -182,7 +184,8 @@ TEST_F(CombatTest, CorpseLeavesNothingStandingInTheWayOfThrownBlades) {
     for (float height : {0.9f, 1.3f, 1.7f}) {
         eng::RaycastHit hit;
         EXPECT_FALSE(eng::Physics::Raycast(spot + glm::vec3(0, height, -3), {0, 0, 1}, hit, 6, deadLayer))
-            << "at " << height << " m something of the corpse stands: " << hit.collider->GetGameObject().GetName();
+            << "at " << height
+            << " m something of the corpse stands: " << hit.collider->GetGameObject().GetName();
     }
 }
 

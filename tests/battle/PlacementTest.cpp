@@ -19,7 +19,9 @@ protected:
         eng::Input::InjectMouseButton(eng::Input::kPrimaryButton, false);
         this->world.Frame(1.0 / 60);
     }
-    size_t Count() const { return field.controller->BlueUnits().size() + field.controller->RedUnits().size(); }
+    size_t Count() const {
+        return field.controller->BlueUnits().size() + field.controller->RedUnits().size();
+    }
 };
 
 TEST_F(PlacementTest, ZonesDecideTheSideAndOutsideIsRefused) {
@@ -49,7 +51,9 @@ TEST_F(PlacementTest, ClearanceAndTheCapWithDeadUnitsCounting) {
 
 TEST_F(PlacementTest, SlopesOfFortyFourAndFortySixDegrees) {
     EXPECT_LT(UCSpawnUnitState::SlopeAngle({0, 1, 0}), 1e-3f);
-    const auto tilted = [](float deg) { return glm::vec3(std::sin(glm::radians(deg)), std::cos(glm::radians(deg)), 0); };
+    const auto tilted = [](float deg) {
+        return glm::vec3(std::sin(glm::radians(deg)), std::cos(glm::radians(deg)), 0);
+    };
     EXPECT_LT(UCSpawnUnitState::SlopeAngle(tilted(44)), 45.0f);
     EXPECT_GE(UCSpawnUnitState::SlopeAngle(tilted(46)), 45.0f);
     EXPECT_NEAR(UCSpawnUnitState::SlopeAngle(tilted(44)), 44.0f, 1e-3);
@@ -66,8 +70,9 @@ TEST_F(PlacementTest, HeldDragLaysATrailSpacedByTheClearanceAndHoldingStillPlace
     const auto& red = field.controller->RedUnits();
     EXPECT_GE(red.size(), 5u);
     for (size_t i = 1; i < red.size(); ++i)
-        EXPECT_GE(glm::distance(red[i]->GetTransform().GetPosition(), red[i - 1]->GetTransform().GetPosition()),
-                  UnitTemplates::kSize);
+        EXPECT_GE(
+            glm::distance(red[i]->GetTransform().GetPosition(), red[i - 1]->GetTransform().GetPosition()),
+            UnitTemplates::kSize);
 }
 
 TEST_F(PlacementTest, EraserRemovesWithinTwoUnitsWithoutEndingTheBattle) {
@@ -104,7 +109,8 @@ TEST_F(PlacementTest, SimulatorZonesGrowOnlyOverTheFlatArea) {
         EXPECT_LT(field.blueZone->GetTransform().GetPosition().z + field.blueZone->size.z / 2,
                   field.redZone->GetTransform().GetPosition().z - field.redZone->size.z / 2)
             << "the zones keep apart";
-        if (units == 1) EXPECT_EQ(field.blueZone->size, Battlefield::kZoneSize) << "small armies: the standard zone";
+        if (units == 1)
+            EXPECT_EQ(field.blueZone->size, Battlefield::kZoneSize) << "small armies: the standard zone";
         EXPECT_GE(room, largest) << units << " units: more units never get less room";
         largest = std::max(largest, room);
         if (room < units) {
@@ -128,8 +134,9 @@ TEST_F(PlacementTest, APressOutsideTheViewIsNoBattlefieldTouch) {
         glm::vec2 at;
         bool touches;
     };
-    for (const Case& c : {Case{{centre.x, centre.y}, true}, Case{{rect.x - 30.0f, centre.y}, false},
-                          Case{{rect.x + rect.z + 5.0f, centre.y}, false}, Case{{centre.x, rect.y - 1.0f}, false}}) {
+    for (const Case& c :
+         {Case{{centre.x, centre.y}, true}, Case{{rect.x - 30.0f, centre.y}, false},
+          Case{{rect.x + rect.z + 5.0f, centre.y}, false}, Case{{centre.x, rect.y - 1.0f}, false}}) {
         eng::Input::InjectMouseMove(c.at);
         world.Frame(1.0 / 60);
         EXPECT_EQ(TouchedGroundPoint(camera, field.controller->GroundLayer(), point, normal), c.touches)

@@ -84,11 +84,12 @@ TEST_P(RagdollGroundTest, UnitShovedAndKilledAgainstASlopeStaysOnItsSurface) {
     EXPECT_GT(lowest, -0.15f) << lowestPart;
 }
 
-INSTANTIATE_TEST_SUITE_P(KnockedIntoSlopes, RagdollGroundTest,
-                         ::testing::Values(SlopeKnock{"steep south", {-4, 0, -21.2f}, {-4, 0, -18.4f}},
-                                           SlopeKnock{"steep south at an angle", {-4, 0, -21.8f}, {-1.5f, 0, -20.6f}},
-                                           SlopeKnock{"steep east", {21.2f, 0, 4}, {18.4f, 0, 4}},
-                                           SlopeKnock{"gentle west", {-21.2f, 0, 4}, {-18.4f, 0, 4}}));
+INSTANTIATE_TEST_SUITE_P(
+    KnockedIntoSlopes, RagdollGroundTest,
+    ::testing::Values(SlopeKnock{"steep south", {-4, 0, -21.2f}, {-4, 0, -18.4f}},
+                      SlopeKnock{"steep south at an angle", {-4, 0, -21.8f}, {-1.5f, 0, -20.6f}},
+                      SlopeKnock{"steep east", {21.2f, 0, 4}, {18.4f, 0, 4}},
+                      SlopeKnock{"gentle west", {-21.2f, 0, 4}, {-18.4f, 0, 4}}));
 
 // A limb driven through the thin ground is pushed further down by the triangle's far side;
 // the guard puts it back on the surface, on the flat and on a steep slope alike.

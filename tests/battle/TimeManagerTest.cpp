@@ -18,8 +18,8 @@ TEST(TimeManagerTest, FreezeFollowsOutQuadOnRealTimeAndResetRestoresTheStepExact
     int completions = 0;
     tm->DoTimeScale(0, 0.8f, [&] { ++completions; });
     tm->DoTimeScale(0.5f, 0.1f, [&] { completions += 100; }); // dropped while the first runs
-    world.Frame(0.0); // the tween starts
-    for (int i = 0; i < 20; ++i) world.Frame(0.02); // 0.4 s of real time
+    world.Frame(0.0);                                         // the tween starts
+    for (int i = 0; i < 20; ++i) world.Frame(0.02);           // 0.4 s of real time
     const float expected = std::pow(1.0f - 0.4f / 0.8f, 2.0f);
     EXPECT_NEAR(Time::TimeScale(), expected, 0.02f);
     EXPECT_NEAR(Time::FixedDeltaTime(), 0.02f * Time::TimeScale(), 1e-6);

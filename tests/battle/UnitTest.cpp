@@ -10,11 +10,11 @@ TEST(UnitDamageTest, FormulaTable) {
     const struct {
         float physic, magic, armor, resistance, expected;
     } cases[] = {
-        {20, 10, 25, 50, 20},   // the worked example: 30 - (5 + 5)
-        {20, 0, 100, 0, 0},     // fully absorbed
-        {20, 10, 150, 0, 0},    // armour above 100 offsets magic damage, clamped at 0
-        {20, 10, 120, 0, 6},    // 30 - 24
-        {10, 0, -50, 0, 15},    // negative armour increases damage
+        {20, 10, 25, 50, 20}, // the worked example: 30 - (5 + 5)
+        {20, 0, 100, 0, 0},   // fully absorbed
+        {20, 10, 150, 0, 0},  // armour above 100 offsets magic damage, clamped at 0
+        {20, 10, 120, 0, 6},  // 30 - 24
+        {10, 0, -50, 0, 15},  // negative armour increases damage
         {0, 0, 0, 0, 0},
     };
     for (const auto& c : cases)
@@ -34,7 +34,8 @@ TEST_F(UnitTest, InitForRedShowsTheRedModelAndSetsTheLayers) {
     EXPECT_EQ(u.GetGameObject().GetLayer(), eng::Layers::NameToLayer(LayerName::RedUnit));
     const eng::Transform& ragdoll = *u.ragdollContainer;
     ASSERT_GT(ragdoll.ChildCount(), 0);
-    EXPECT_EQ(ragdoll.GetChild(0)->GetGameObject().GetLayer(), eng::Layers::NameToLayer(LayerName::RedRagdoll));
+    EXPECT_EQ(ragdoll.GetChild(0)->GetGameObject().GetLayer(),
+              eng::Layers::NameToLayer(LayerName::RedRagdoll));
 }
 
 TEST_F(UnitTest, HitToExactlyZeroKillsOnceWithEveryDeathEffect) {
@@ -57,7 +58,8 @@ TEST_F(UnitTest, HitToExactlyZeroKillsOnceWithEveryDeathEffect) {
     const int deadLayer = eng::Layers::NameToLayer(LayerName::Dead);
     std::vector<eng::Transform*> all;
     u.GetGameObject().GetComponentsInChildren<eng::Transform>(all, true);
-    for (eng::Transform* t : all) EXPECT_EQ(t->GetGameObject().GetLayer(), deadLayer) << t->GetGameObject().GetName();
+    for (eng::Transform* t : all)
+        EXPECT_EQ(t->GetGameObject().GetLayer(), deadLayer) << t->GetGameObject().GetName();
     // A fully absorbed hit on the dead unit leaves health and still reports dead.
     const float health = u.Health();
     melee.armor = 100;
@@ -83,7 +85,8 @@ TEST_F(UnitTest, DeadUnitCollapsesOntoTheGroundWithoutSinkingOrStretching) {
         const float ground = Battlefield::GroundHeight(p.x, p.z);
         highest = std::max(highest, p.y - ground);
         lowest = std::min(lowest, p.y - ground);
-        EXPECT_LT(glm::distance(link.bone->GetPosition(), p), 0.05f) << "the visible skeleton follows the body";
+        EXPECT_LT(glm::distance(link.bone->GetPosition(), p), 0.05f)
+            << "the visible skeleton follows the body";
     }
     EXPECT_LT(highest, 0.6f) << "lying down, not standing or kneeling";
     EXPECT_GT(lowest, -0.05f) << "not sunk into the ground";

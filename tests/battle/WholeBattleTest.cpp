@@ -18,7 +18,9 @@ struct Outcome {
 class WholeBattleTest : public BattleFixture {
 public:
     void PlaceTeams(int perSideMelee, int perSideRanged, bool redToo = true) {
-        auto grid = [&](glm::vec3 center, int i) { return center + glm::vec3(-6 + (i % 7) * 2.0f, 0, -2 + (i / 7) * 2.0f); };
+        auto grid = [&](glm::vec3 center, int i) {
+            return center + glm::vec3(-6 + (i % 7) * 2.0f, 0, -2 + (i / 7) * 2.0f);
+        };
         int i = 0;
         for (int k = 0; k < perSideMelee; ++k) Place(melee, grid(Battlefield::kBlueZoneCenter, i++));
         for (int k = 0; k < perSideRanged; ++k) Place(ranged, grid(Battlefield::kBlueZoneCenter, i++));
@@ -113,4 +115,3 @@ TEST_F(DeterminismTest, AnyThreadCountPlaysTheSameBattle) {
     }
     eng::WorkerPool::Shared().SetThreads(eng::WorkerPool::DefaultThreads());
 }
-

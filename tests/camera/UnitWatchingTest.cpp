@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "battle/BattleFixture.h"
-#include "camera/WatchUnitButton.h"
 #include "camera/UnitSpectateController.h"
+#include "camera/WatchUnitButton.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"

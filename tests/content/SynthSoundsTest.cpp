@@ -33,8 +33,9 @@ TEST(SynthSoundsTest, EverySoundTypeHasAnAudibleClickFreeClipUnderItsName) {
 
 TEST(SynthSoundsTest, TheHitsAndTheDeathsAreAllDifferent) {
     std::set<std::vector<int16_t>> distinct;
-    for (TypeSound t : {TypeSound::Hit1, TypeSound::Hit2, TypeSound::Hit3, TypeSound::Hit4, TypeSound::Hit5,
-                        TypeSound::Dead1, TypeSound::Dead2, TypeSound::Dead3, TypeSound::Dead4, TypeSound::Dead5})
+    for (TypeSound t :
+         {TypeSound::Hit1, TypeSound::Hit2, TypeSound::Hit3, TypeSound::Hit4, TypeSound::Hit5,
+          TypeSound::Dead1, TypeSound::Dead2, TypeSound::Dead3, TypeSound::Dead4, TypeSound::Dead5})
         distinct.insert(SynthSounds::Make(t)->Samples());
     EXPECT_EQ(distinct.size(), 10u);
 }

@@ -22,14 +22,16 @@ TEST(UnitTemplatesTest, HumanoidIsCompleteAndPhoneSized) {
         eng::GameObject& g = t->Instantiate();
         Unit* unit = g.GetComponent<Unit>();
         ASSERT_NE(unit, nullptr);
-        EXPECT_TRUE(unit->Rb() && unit->GetAnimator() && unit->Mixer() && unit->Center() && unit->behaviorTree);
+        EXPECT_TRUE(unit->Rb() && unit->GetAnimator() && unit->Mixer() && unit->Center() &&
+                    unit->behaviorTree);
         EXPECT_EQ(unit->Mixer()->links.size(), g.GetComponent<HitController>()->hitBodyParts.size());
         std::vector<eng::MeshRenderer*> parts;
         unit->blueModel->SetActive(true);
         g.GetComponentsInChildren<eng::MeshRenderer>(parts, false);
         int triangles = 0;
         for (eng::MeshRenderer* r : parts)
-            if (r->IsEnabled() && r->GetGameObject().GetName() == "Part") triangles += r->mesh->TriangleCount();
+            if (r->IsEnabled() && r->GetGameObject().GetName() == "Part")
+                triangles += r->mesh->TriangleCount();
         EXPECT_GT(triangles, 100);
         EXPECT_LE(triangles, 900) << "a few hundred triangles per fighter";
         std::printf("%s: %d triangles in %zu parts\n", t->GetName().c_str(), triangles, parts.size());

@@ -18,8 +18,8 @@
 
 #include "battle/Unit.h"
 #include "battle/UnitController.h"
-#include "camera/WatchUnitButton.h"
 #include "camera/UnitSpectateController.h"
+#include "camera/WatchUnitButton.h"
 #include "content/Battlefield.h"
 #include "content/GameSession.h"
 #include "engine/anim/Animator.h"
@@ -284,7 +284,8 @@ TEST(PlayLoopTest, BootPlaceFightSpectateAndRestartInTheRealWindow) {
         });
         eng::AppOptions options;
         options.frames = kBootFrames * 2 + kBattleFrames;
-        options.fixedClock = true; // the script counts frames; the game must not see a slow machine's long frames
+        options.fixedClock =
+            true; // the script counts frames; the game must not see a slow machine's long frames
         options.scriptedInput = true; // only the script moves the pointer
         EXPECT_EQ(eng::Application::Run(options), 0);
     }

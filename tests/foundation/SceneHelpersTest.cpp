@@ -14,17 +14,15 @@ TEST(SceneHelpersTest, IsInsideBoundUsesTheBoxAsPlacedInTheWorld) {
     box.SetPosition({10, 0, 0});
     box.SetLocalEulerAngles({0, 90, 0});
     box.SetLocalScale({2, 1, 1});
-    const glm::vec3 center(0, 0, 0), size(4, 2, 2); // local x spans +-2, i.e. +-4 world units along world -z/+z
+    const glm::vec3 center(0, 0, 0),
+        size(4, 2, 2); // local x spans +-2, i.e. +-4 world units along world -z/+z
     const struct {
         glm::vec3 point;
         bool inside;
     } cases[] = {
-        {{10, 0, 0}, true},
-        {{10, 0, 3.9f}, true},   // along the box's scaled, turned x axis
-        {{10, 0, -4.1f}, false},
-        {{13, 0, 0}, false},     // world x is the box's local z (half size 1)
-        {{10.9f, 0, 0}, true},
-        {{10, 1.0f, 0}, false},
+        {{10, 0, 0}, true},      {{10, 0, 3.9f}, true}, // along the box's scaled, turned x axis
+        {{10, 0, -4.1f}, false}, {{13, 0, 0}, false},   // world x is the box's local z (half size 1)
+        {{10.9f, 0, 0}, true},   {{10, 1.0f, 0}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utils::IsInsideBound(c.point, box, center, size), c.inside)

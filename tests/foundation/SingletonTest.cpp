@@ -32,7 +32,8 @@ struct LogCapture {
     std::vector<std::pair<LogLevel, std::string>> lines;
     Log::Sink previous;
     LogCapture() {
-        previous = Log::SetSink([this](LogLevel l, std::string_view t) { lines.emplace_back(l, std::string(t)); });
+        previous =
+            Log::SetSink([this](LogLevel l, std::string_view t) { lines.emplace_back(l, std::string(t)); });
     }
     ~LogCapture() { Log::SetSink(previous); }
 };
@@ -51,7 +52,8 @@ TEST(SingletonTest, FirstAccessCreatesOneNamedPersistentObject) {
 
 TEST(SingletonTest, ManagerPlacedInASceneRegistersItselfAndSurvivesLoads) {
     World world;
-    SceneManager::RegisterScene(0, "Boot", [](Scene&) { GameObject::Create("Managers").AddComponent<TestManager>(); });
+    SceneManager::RegisterScene(0, "Boot",
+                                [](Scene&) { GameObject::Create("Managers").AddComponent<TestManager>(); });
     SceneManager::RegisterScene(1, "Next", nullptr);
     SceneManager::LoadScene(0);
     world.Frame(0.01);
@@ -76,8 +78,9 @@ TEST(SingletonTest, TwoUnregisteredInstancesLogTheErrorOnceAndKeepTheFirstFound)
     EXPECT_EQ(OtherManager::Instance(), &a);
     ASSERT_EQ(capture.lines.size(), 1u);
     EXPECT_EQ(capture.lines[0].first, LogLevel::Error);
-    EXPECT_EQ(capture.lines[0].second, "[Singleton] Something went really wrong  - there should never be more than 1 "
-                                       "singleton! Reopening the scene might fix it.");
+    EXPECT_EQ(capture.lines[0].second,
+              "[Singleton] Something went really wrong  - there should never be more than 1 "
+              "singleton! Reopening the scene might fix it.");
     EXPECT_EQ(OtherManager::Instance(), &a);
     EXPECT_EQ(capture.lines.size(), 1u) << "later accesses are silent";
     EXPECT_EQ(world.CountObjectsOfType<OtherManager>(), 2) << "nothing is destroyed";
@@ -145,7 +148,8 @@ TEST(StateMachineTest, ChangesRunEndThenStartAndUpdateBeginsNextFrame) {
     world.Frame(0.01);
     m.ChangeState(std::make_unique<Named>(&m, "b"));
     world.Frame(0.01);
-    EXPECT_EQ(g_states, (std::vector<std::string>{"a.OnStart", "a.OnUpdate", "a.OnEnd", "b.OnStart", "b.OnUpdate"}));
+    EXPECT_EQ(g_states,
+              (std::vector<std::string>{"a.OnStart", "a.OnUpdate", "a.OnEnd", "b.OnStart", "b.OnUpdate"}));
     Log::SetAssertsFatal(false);
     m.ChangeState(nullptr);
 #ifndef NDEBUG

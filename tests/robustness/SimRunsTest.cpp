@@ -13,8 +13,8 @@ namespace {
 
 // The standard output of the program with `args`, run from the source tree.
 std::string RunProgram(const std::filesystem::path& program, const std::string& args) {
-    const std::string command = "cd '" + std::string(BS_TEST_DIR) + "/..' && '" + program.string() + "' " + args +
-                                " 2>/dev/null";
+    const std::string command =
+        "cd '" + std::string(BS_TEST_DIR) + "/..' && '" + program.string() + "' " + args + " 2>/dev/null";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char chunk[4096];
@@ -26,15 +26,19 @@ std::string RunProgram(const std::filesystem::path& program, const std::string& 
 }
 
 TEST(SimRuns, SummaryReportsTheGroundFiguresOfAllBattles) {
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "battle-sandbox";
+    const std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "battle-sandbox";
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "battle-sandbox is not built next to the tests";
-    const std::string teams = "sim --blue melee=2,ranged=1 --red melee=1,ranged=2 --seed 40 --runs 3 --jobs 3 --max-seconds 40";
+    const std::string teams =
+        "sim --blue melee=2,ranged=1 --red melee=1,ranged=2 --seed 40 --runs 3 --jobs 3 --max-seconds 40";
 
     const auto summary = nlohmann::json::parse(RunProgram(program, teams + " --json"), nullptr, false);
     ASSERT_TRUE(summary.is_object()) << summary.dump();
     EXPECT_EQ(summary.value("runs", 0), 3);
-    ASSERT_TRUE(summary.contains("lowestClearance") && summary["lowestClearance"].is_number()) << summary.dump();
-    ASSERT_TRUE(summary.contains("fellThrough") && summary["fellThrough"].is_number_integer()) << summary.dump();
+    ASSERT_TRUE(summary.contains("lowestClearance") && summary["lowestClearance"].is_number())
+        << summary.dump();
+    ASSERT_TRUE(summary.contains("fellThrough") && summary["fellThrough"].is_number_integer())
+        << summary.dump();
     // Units stand on the ground: the lowest point is near it.
     const double lowest = summary["lowestClearance"].get<double>();
     EXPECT_GT(lowest, -0.5);

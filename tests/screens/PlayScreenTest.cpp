@@ -3,8 +3,8 @@
 #include "screens/ScreenRig.h"
 
 #include "camera/NavigationUI.h"
-#include "camera/WatchUnitButton.h"
 #include "camera/UnitSpectateController.h"
+#include "camera/WatchUnitButton.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"

@@ -5,8 +5,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Profile.h"
-#include "engine/core/WorkerPool.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkerPool.h"
 
 namespace eng {
 
@@ -50,7 +50,8 @@ void AnimationSystem::Update() {
     WorkerPool::Shared().ParallelFor(count, kAnimatorsPerChunk, [&](int begin, int end, int) {
         for (int i = begin; i < end; ++i)
             if (Animator* animator = _animators[static_cast<size_t>(i)])
-                animator->AdvancePose(animator->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
+                animator->AdvancePose(animator->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt
+                                                                                               : dt);
     });
     for (int i = 0; i < count; ++i)
         if (Animator* animator = _animators[static_cast<size_t>(i)]) animator->WritePose();

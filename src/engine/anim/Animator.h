@@ -158,7 +158,7 @@ private:
     void WarnOnce(int hash, const std::string& message) const;
 
     std::shared_ptr<const AnimatorController> _controller;
-    bool _poseSampled = false; // AdvancePose sampled _poseA and WritePose has not written it yet
+    bool _poseSampled = false;           // AdvancePose sampled _poseA and WritePose has not written it yet
     std::vector<ParameterValue> _values; // parallel to the controller's parameters
     std::vector<Bone> _bones;
     // Per state, per motion clip (the clip, or each blend-tree child): per track, the bone

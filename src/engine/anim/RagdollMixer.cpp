@@ -58,7 +58,9 @@ void RagdollMixer::BeginTransition(int state) {
                 const float since = static_cast<float>(steps) * Time::FixedDeltaTime();
                 if (since > 0) body->velocity = (bone->GetPosition() - _previous[i].position) / since;
             }
-            if (bone) body->velocity += back * collapseSpeed * std::clamp(bone->GetPosition().y - pelvisHeight, -0.6f, 0.7f);
+            if (bone)
+                body->velocity +=
+                    back * collapseSpeed * std::clamp(bone->GetPosition().y - pelvisHeight, -0.6f, 0.7f);
             body->WakeUp();
         } else {
             body->isKinematic = true;

@@ -42,10 +42,9 @@ struct OptionSpec {
     OptionKind kind;
 };
 constexpr OptionSpec kOptions[] = {
-    {"--headless", OptionKind::Flag}, {"--gallery", OptionKind::Flag},    {"--help", OptionKind::Flag},
-    {"-h", OptionKind::Flag},
-    {"--frames", OptionKind::Frames}, {"--screenshot", OptionKind::Path}, {"--data-dir", OptionKind::Path},
-    {"--seed", OptionKind::Seed},
+    {"--headless", OptionKind::Flag}, {"--gallery", OptionKind::Flag},  {"--help", OptionKind::Flag},
+    {"-h", OptionKind::Flag},         {"--frames", OptionKind::Frames}, {"--screenshot", OptionKind::Path},
+    {"--data-dir", OptionKind::Path}, {"--seed", OptionKind::Seed},
 };
 
 const OptionSpec* FindOption(std::string_view name) {

@@ -17,6 +17,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
 private:
     // Hooks the brain into the world's camera phase.
     struct Phase : IWorldSystem {

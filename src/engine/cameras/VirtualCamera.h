@@ -35,8 +35,8 @@ enum class VirtualCameraBody { ThirdPersonFollow, FreeLook };
 struct ThirdPersonFollowSettings {
     float cameraDistance = 10.0f;
     float verticalArmLength = 0.0f;
-    float pitch = 40.0f;               // degrees, looking down
-    float damping = 0.15f;             // seconds to close most of the gap; 0 = rigid
+    float pitch = 40.0f;   // degrees, looking down
+    float damping = 0.15f; // seconds to close most of the gap; 0 = rigid
 };
 
 struct FreeLookRig {

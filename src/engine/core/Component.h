@@ -49,9 +49,12 @@ public:
     bool IsStarted() const { return _started; }
 
     // Convenience lookups on the owning object.
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -85,7 +88,7 @@ private:
     bool _enabled = true;
     bool _awake = false;
     bool _started = false;
-    bool _wantsStart = false;   // queued for the next start flush
+    bool _wantsStart = false;    // queued for the next start flush
     bool _enabledActive = false; // OnEnable has run without a matching OnDisable
     bool _destroying = false;
     uint8_t _hooks = 0;

@@ -34,9 +34,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, uint8_t h
     World::Current().OnComponentAttached(c);
 }
 
-Component::~Component() {
-    BS_ASSERT(_listSlot[0] < 0 && _listSlot[1] < 0 && _listSlot[2] < 0);
-}
+Component::~Component() { BS_ASSERT(_listSlot[0] < 0 && _listSlot[1] < 0 && _listSlot[2] < 0); }
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 

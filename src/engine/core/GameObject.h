@@ -50,12 +50,17 @@ public:
         return AddComponent<T>([](T&) {});
     }
 
-    template <class T> T* GetComponent() const;
-    template <class T> void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
     // Depth first, this object first; inactive objects are skipped unless asked for.
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     size_t ComponentCount() const { return _components.size(); }
     Component& GetComponentAt(size_t index) const { return *_components[index]; }
@@ -77,7 +82,7 @@ private:
     bool _destroying = false;
     Scene* _scene = nullptr;
     size_t _worldSlot = 0;
-    Transform _transform; // also listed first in _components (not owned there)
+    Transform _transform;                                // also listed first in _components (not owned there)
     std::vector<std::unique_ptr<Component>> _components; // in order of addition, the Transform excluded
 };
 
@@ -85,9 +90,12 @@ namespace detail {
 template <class T>
 constexpr uint8_t HookMask() {
     uint8_t bits = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= Component::kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= Component::kHookFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= Component::kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        bits |= Component::kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        bits |= Component::kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        bits |= Component::kHookLateUpdate;
     return bits;
 }
 } // namespace detail
@@ -129,7 +137,8 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (int i = 0; i < _transform.ChildCount(); ++i)
-        if (T* t = _transform.GetChild(i)->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = _transform.GetChild(i)->GetGameObject().GetComponentInChildren<T>(includeInactive))
+            return t;
     return nullptr;
 }
 
@@ -148,11 +157,17 @@ T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
-
+template <class T>
+T* Component::GetComponentInParent() const {
+    return _gameObject->GetComponentInParent<T>();
+}
 
 } // namespace eng

@@ -28,5 +28,7 @@ public:
 
 } // namespace eng
 
-#define BS_ASSERT(cond) \
-    do { if (!(cond)) ::eng::Log::AssertFailed(#cond, __FILE__, __LINE__); } while (0)
+#define BS_ASSERT(cond)                                                                                      \
+    do {                                                                                                     \
+        if (!(cond)) ::eng::Log::AssertFailed(#cond, __FILE__, __LINE__);                                    \
+    } while (0)

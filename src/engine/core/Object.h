@@ -9,8 +9,8 @@
 //
 // NOTE: destroying through the World is deferred to the end of the frame; a Ref stays
 // valid until then (see World::Destroy).
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -20,7 +20,9 @@ struct ObjectId {
     uint32_t index = 0;
     uint32_t generation = 0;
     bool IsNull() const { return index == 0; }
-    friend bool operator==(ObjectId a, ObjectId b) { return a.index == b.index && a.generation == b.generation; }
+    friend bool operator==(ObjectId a, ObjectId b) {
+        return a.index == b.index && a.generation == b.generation;
+    }
 };
 
 class Object {
@@ -71,6 +73,8 @@ private:
 // Liveness test for a raw pointer that might be stale or null; only valid for pointers
 // that were live when taken in this frame. Prefer holding a Ref.
 template <class T>
-bool IsAlive(const Ref<T>& ref) { return static_cast<bool>(ref); }
+bool IsAlive(const Ref<T>& ref) {
+    return static_cast<bool>(ref);
+}
 
 } // namespace eng

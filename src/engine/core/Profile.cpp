@@ -44,7 +44,8 @@ struct Open {
 thread_local std::vector<Open> open;
 } // namespace
 
-ProfileScope::ProfileScope(const char* n) : name(OnProfiledThread() ? n : nullptr), start(std::chrono::steady_clock::now()) {}
+ProfileScope::ProfileScope(const char* n)
+    : name(OnProfiledThread() ? n : nullptr), start(std::chrono::steady_clock::now()) {}
 
 ProfileScope::~ProfileScope() {
     if (name) Add(name, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -117,9 +117,15 @@ bool RoutineScheduler::StartChild(RoutineEntry& parent, Routine::Handle child) {
 void RoutineScheduler::Suspend(RoutineEntry& entry, WaitKind kind) {
     entry.wait = kind;
     switch (kind) {
-    case WaitKind::FixedStep: entry.stamp = Time::FixedStepCount(); break;
-    case WaitKind::EndOfFrame: entry.stamp = _endOfFrameCount; break;
-    default: entry.stamp = Time::FrameCount(); break;
+        case WaitKind::FixedStep:
+            entry.stamp = Time::FixedStepCount();
+            break;
+        case WaitKind::EndOfFrame:
+            entry.stamp = _endOfFrameCount;
+            break;
+        default:
+            entry.stamp = Time::FrameCount();
+            break;
     }
 }
 
@@ -206,20 +212,26 @@ void RoutineScheduler::StopAll() {
 
 bool RoutineScheduler::Due(const RoutineEntry& e, WaitKind phase) const {
     switch (e.wait) {
-    case WaitKind::NextFrame: return phase == WaitKind::NextFrame && Time::FrameCount() > e.stamp;
-    case WaitKind::Seconds:
-        return phase == WaitKind::NextFrame && Time::FrameCount() > e.stamp &&
-               Time::TimeAsDouble() + kTimeEpsilon >= e.until;
-    case WaitKind::RealSeconds:
-        return phase == WaitKind::NextFrame && Time::FrameCount() > e.stamp &&
-               Time::UnscaledTimeAsDouble() + kTimeEpsilon >= e.until;
-    case WaitKind::Until:
-        return phase == WaitKind::NextFrame && Time::FrameCount() > e.stamp && e.predicate && e.predicate();
-    case WaitKind::While:
-        return phase == WaitKind::NextFrame && Time::FrameCount() > e.stamp && !(e.predicate && e.predicate());
-    case WaitKind::FixedStep: return phase == WaitKind::FixedStep && Time::FixedStepCount() > e.stamp;
-    case WaitKind::EndOfFrame: return phase == WaitKind::EndOfFrame && _endOfFrameCount > e.stamp;
-    default: return false;
+        case WaitKind::NextFrame:
+            return phase == WaitKind::NextFrame && Time::FrameCount() > e.stamp;
+        case WaitKind::Seconds:
+            return phase == WaitKind::NextFrame && Time::FrameCount() > e.stamp &&
+                   Time::TimeAsDouble() + kTimeEpsilon >= e.until;
+        case WaitKind::RealSeconds:
+            return phase == WaitKind::NextFrame && Time::FrameCount() > e.stamp &&
+                   Time::UnscaledTimeAsDouble() + kTimeEpsilon >= e.until;
+        case WaitKind::Until:
+            return phase == WaitKind::NextFrame && Time::FrameCount() > e.stamp && e.predicate &&
+                   e.predicate();
+        case WaitKind::While:
+            return phase == WaitKind::NextFrame && Time::FrameCount() > e.stamp &&
+                   !(e.predicate && e.predicate());
+        case WaitKind::FixedStep:
+            return phase == WaitKind::FixedStep && Time::FixedStepCount() > e.stamp;
+        case WaitKind::EndOfFrame:
+            return phase == WaitKind::EndOfFrame && _endOfFrameCount > e.stamp;
+        default:
+            return false;
     }
 }
 

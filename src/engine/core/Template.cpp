@@ -11,7 +11,8 @@ std::vector<std::unique_ptr<Template>>& Templates() {
 }
 } // namespace
 
-GameObject& Template::Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent) const {
+GameObject& Template::Instantiate(const glm::vec3& position, const glm::quat& rotation,
+                                  Transform* parent) const {
     GameObject& root = GameObject::Create(_name + "(Clone)", parent);
     root.SetActive(false);
     Transform& t = root.GetTransform();
@@ -34,7 +35,8 @@ Template& TemplateRegistry::Register(std::string name, Template::Builder builder
             return *t;
         }
     const uint32_t id = static_cast<uint32_t>(Templates().size()) + 1;
-    Templates().push_back(std::make_unique<Template>(id, std::move(name), std::move(builder), std::move(data)));
+    Templates().push_back(
+        std::make_unique<Template>(id, std::move(name), std::move(builder), std::move(data)));
     return *Templates().back();
 }
 

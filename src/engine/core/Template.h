@@ -26,14 +26,18 @@ public:
     uint32_t Id() const { return _id; }
     const std::string& GetName() const { return _name; }
     // The data registered with the template; null when it holds no T.
-    template <class T> const T* Data() const { return std::any_cast<T>(&_data); }
+    template <class T>
+    const T* Data() const {
+        return std::any_cast<T>(&_data);
+    }
 
     // Builds an instance named "<name>(Clone)" under `parent` (null: a root of the active
     // scene) at a world position and rotation. The hierarchy is built inactive and
     // activated once complete, so every Awake sees the finished instance. A builder that
     // wants an inactive instance sets activeOnInstantiate = false on the template.
     GameObject& Instantiate(const glm::vec3& position = glm::vec3(0.0f),
-                            const glm::quat& rotation = glm::quat(1, 0, 0, 0), Transform* parent = nullptr) const;
+                            const glm::quat& rotation = glm::quat(1, 0, 0, 0),
+                            Transform* parent = nullptr) const;
     GameObject& Instantiate(Transform* parent) const;
 
     bool activeOnInstantiate = true;

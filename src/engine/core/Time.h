@@ -24,8 +24,8 @@ public:
     static void SetFixedDeltaTime(float seconds); // clamped to >= 0; 0 = no physics step
     static float MaximumDeltaTime();
     static void SetMaximumDeltaTime(float seconds);
-    static int64_t FrameCount();      // frames begun since the world started
-    static int64_t FixedStepCount();  // physics steps taken since the world started
+    static int64_t FrameCount();     // frames begun since the world started
+    static int64_t FixedStepCount(); // physics steps taken since the world started
     static bool InFixedTimeStep();
 
     // Full-precision clocks for code that accumulates (routines, tweens).

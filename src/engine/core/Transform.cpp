@@ -109,7 +109,8 @@ Transform* Transform::GetRoot() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && (parent == this || parent->IsChildOf(*this))) {
-        Log::Error("SetParent: '" + GetGameObject().GetName() + "' cannot become a child of its own descendant");
+        Log::Error("SetParent: '" + GetGameObject().GetName() +
+                   "' cannot become a child of its own descendant");
         return;
     }
     const glm::vec3 position = GetPosition();

@@ -50,15 +50,25 @@ public:
     glm::vec3 Right() const { return GetRotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return GetRotation() * glm::vec3(0, 1, 0); }
 
-    const glm::mat4& LocalToWorldMatrix() const { return _builtFrom == ChainStamp() ? _localToWorld : RebuildWorld(); }
+    const glm::mat4& LocalToWorldMatrix() const {
+        return _builtFrom == ChainStamp() ? _localToWorld : RebuildWorld();
+    }
     glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
-    glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1)); }
-    glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1)); }
+    glm::vec3 TransformPoint(const glm::vec3& p) const {
+        return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1));
+    }
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const {
+        return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1));
+    }
     // Directions are rotated only; vectors are rotated and scaled.
     glm::vec3 TransformDirection(const glm::vec3& d) const { return GetRotation() * d; }
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(GetRotation()) * d; }
-    glm::vec3 TransformVector(const glm::vec3& v) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(v, 0)); }
-    glm::vec3 InverseTransformVector(const glm::vec3& v) const { return glm::vec3(WorldToLocalMatrix() * glm::vec4(v, 0)); }
+    glm::vec3 TransformVector(const glm::vec3& v) const {
+        return glm::vec3(LocalToWorldMatrix() * glm::vec4(v, 0));
+    }
+    glm::vec3 InverseTransformVector(const glm::vec3& v) const {
+        return glm::vec3(WorldToLocalMatrix() * glm::vec4(v, 0));
+    }
 
     void Translate(const glm::vec3& delta, Space relativeTo = Space::Self);
     void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);

@@ -95,9 +95,11 @@ void WorkerPool::Work(uint64_t generation, int worker) {
     for (;;) {
         const uint64_t count = (claim >> kItemBits) & kItemMask;
         const uint64_t next = claim & kItemMask;
-        if ((claim >> (2 * kItemBits)) != (generation & ((uint64_t(1) << (64 - 2 * kItemBits)) - 1)) || next >= count)
+        if ((claim >> (2 * kItemBits)) != (generation & ((uint64_t(1) << (64 - 2 * kItemBits)) - 1)) ||
+            next >= count)
             return;
-        const uint64_t end = std::min(count, next + static_cast<uint64_t>(_grain.load(std::memory_order_relaxed)));
+        const uint64_t end =
+            std::min(count, next + static_cast<uint64_t>(_grain.load(std::memory_order_relaxed)));
         if (!_claim.compare_exchange_weak(claim, (claim & ~kItemMask) | end, std::memory_order_acq_rel,
                                           std::memory_order_acquire))
             continue;
@@ -130,7 +132,8 @@ void WorkerPool::ParallelFor(int count, int grain, FunctionRef<void(int, int, in
     if (_inPass.load(std::memory_order_acquire) || _workers.empty() || count <= grain || count > kMaxItems) {
         // Inline: a nested pass, one thread, a single chunk (or more items than a pass takes).
         const int worker = _inPass.load(std::memory_order_acquire) ? tlsWorker : 0;
-        for (int begin = 0; begin < count; begin += grain) body(begin, std::min(begin + grain, count), worker);
+        for (int begin = 0; begin < count; begin += grain)
+            body(begin, std::min(begin + grain, count), worker);
         return;
     }
     _inPass.store(true, std::memory_order_release);
@@ -141,8 +144,9 @@ void WorkerPool::ParallelFor(int count, int grain, FunctionRef<void(int, int, in
         _body = &body;
         _grain.store(grain, std::memory_order_relaxed);
         _done.store(0, std::memory_order_relaxed);
-        _claim.store(Pack(generation & ((uint64_t(1) << (64 - 2 * kItemBits)) - 1), static_cast<uint64_t>(count), 0),
-                     std::memory_order_release);
+        _claim.store(
+            Pack(generation & ((uint64_t(1) << (64 - 2 * kItemBits)) - 1), static_cast<uint64_t>(count), 0),
+            std::memory_order_release);
     }
     _wake.notify_all();
     Work(generation, 0);

@@ -130,7 +130,8 @@ void World::Deactivate(GameObject& object) {
     for (size_t i = 0; i < object._components.size(); ++i) {
         Component& c = *object._components[i];
         if (c._enabledActive) DisableComponent(c);
-        if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->RunningRoutineCount() > 0) _routines->StopAllOf(*b);
+        if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->RunningRoutineCount() > 0)
+            _routines->StopAllOf(*b);
     }
     for (size_t i = 0; i < object._transform._children.size(); ++i) {
         GameObject& child = object._transform._children[i]->GetGameObject();
@@ -228,9 +229,15 @@ void World::RunList(List list) {
         Component* c = items[i];
         if (!c) continue;
         switch (list) {
-        case kUpdate: c->Update(); break;
-        case kFixedUpdate: c->FixedUpdate(); break;
-        case kLateUpdate: c->LateUpdate(); break;
+            case kUpdate:
+                c->Update();
+                break;
+            case kFixedUpdate:
+                c->FixedUpdate();
+                break;
+            case kLateUpdate:
+                c->LateUpdate();
+                break;
         }
     }
     if (--_iterating == 0) CompactLists();
@@ -307,7 +314,8 @@ void World::DestroyHooks(GameObject& object) {
         for (size_t i = 0; i < g->_components.size(); ++i) {
             Component& c = *g->_components[i];
             if (c._enabledActive) DisableComponent(c);
-            if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->RunningRoutineCount() > 0) _routines->StopAllOf(*b);
+            if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->RunningRoutineCount() > 0)
+                _routines->StopAllOf(*b);
             if (c._awake) woken.emplace_back(&c);
         }
         g->_activeInHierarchy = false;
@@ -323,7 +331,8 @@ void World::DestroyHooks(GameObject& object) {
 
 void World::DeleteObject(GameObject& object) {
     // Children first, so every deletion leaves a consistent hierarchy.
-    while (!object._transform._children.empty()) DeleteObject(object._transform._children.back()->GetGameObject());
+    while (!object._transform._children.empty())
+        DeleteObject(object._transform._children.back()->GetGameObject());
     for (auto& c : object._components) LeaveLists(*c);
     if (Transform* parent = object._transform._parent) {
         auto& siblings = parent->_children;
@@ -369,7 +378,8 @@ void World::ProcessDestroys() {
             Component* c = ref.Get();
             if (!c) continue;
             if (c->_enabledActive) DisableComponent(*c);
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->RunningRoutineCount() > 0) _routines->StopAllOf(*b);
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->RunningRoutineCount() > 0)
+                _routines->StopAllOf(*b);
             if (c->_awake) {
                 c->_awake = false;
                 c->OnDestroy();
@@ -525,7 +535,8 @@ void World::NotifyApplicationQuit() {
 void World::RegisterScene(int buildIndex, std::string name, SceneManager::Builder builder) {
     BS_ASSERT(buildIndex >= 0);
     if (buildIndex < 0) return;
-    if (static_cast<size_t>(buildIndex) >= _sceneBuilders.size()) _sceneBuilders.resize(static_cast<size_t>(buildIndex) + 1);
+    if (static_cast<size_t>(buildIndex) >= _sceneBuilders.size())
+        _sceneBuilders.resize(static_cast<size_t>(buildIndex) + 1);
     _sceneBuilders[static_cast<size_t>(buildIndex)] = SceneEntry{std::move(name), std::move(builder), true};
 }
 
@@ -572,7 +583,8 @@ void World::ProcessSceneLoads() {
         if (op.completed) op.completed();
     }
     // Loads requested while activating go after the ones still waiting.
-    keep.insert(keep.end(), std::make_move_iterator(_pendingLoads.begin()), std::make_move_iterator(_pendingLoads.end()));
+    keep.insert(keep.end(), std::make_move_iterator(_pendingLoads.begin()),
+                std::make_move_iterator(_pendingLoads.end()));
     _pendingLoads.swap(keep);
 }
 

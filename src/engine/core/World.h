@@ -78,9 +78,12 @@ public:
 
     // First / number of components of type T on active objects in the loaded scenes
     // (the persistent scene included), scenes in load order, roots in order, depth first.
-    template <class T> T* FindFirstObjectOfType() const;
-    template <class T> int CountObjectsOfType() const;
-    template <class T> void FindObjectsOfType(std::vector<T*>& out) const;
+    template <class T>
+    T* FindFirstObjectOfType() const;
+    template <class T>
+    int CountObjectsOfType() const;
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out) const;
 
     void AddSystem(IWorldSystem& system);
     void RemoveSystem(IWorldSystem& system);
@@ -141,8 +144,10 @@ private:
     void ProcessSceneLoads();
     void ActivateScene(int buildIndex);
     void UnloadScene(Scene& scene);
-    template <class F> void ForEachActiveObject(F&& f) const;
-    template <class F> static void VisitActive(GameObject& object, F& f);
+    template <class F>
+    void ForEachActiveObject(F&& f) const;
+    template <class F>
+    static void VisitActive(GameObject& object, F& f);
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<Scene>> _scenes; // [0] is the persistent scene
@@ -209,8 +214,13 @@ int World::CountObjectsOfType() const {
 }
 
 // Shorthands on the current world.
-inline void Destroy(GameObject& object, float delaySeconds = 0) { World::Current().Destroy(object, delaySeconds); }
+inline void Destroy(GameObject& object, float delaySeconds = 0) {
+    World::Current().Destroy(object, delaySeconds);
+}
 inline void Destroy(Component& component) { World::Current().Destroy(component); }
-template <class T> T* FindFirstObjectOfType() { return World::Current().FindFirstObjectOfType<T>(); }
+template <class T>
+T* FindFirstObjectOfType() {
+    return World::Current().FindFirstObjectOfType<T>();
+}
 
 } // namespace eng

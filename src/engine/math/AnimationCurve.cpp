@@ -89,7 +89,8 @@ void AnimationCurve::SetTangentsLinear() {
 }
 
 bool operator==(const Keyframe& a, const Keyframe& b) {
-    return a.time == b.time && a.value == b.value && a.inTangent == b.inTangent && a.outTangent == b.outTangent;
+    return a.time == b.time && a.value == b.value && a.inTangent == b.inTangent &&
+           a.outTangent == b.outTangent;
 }
 
 bool operator==(const AnimationCurve& a, const AnimationCurve& b) { return a._keys == b._keys; }
@@ -104,16 +105,20 @@ const char* KindName(const json& j) { return j.type_name(); }
 float ReadNumber(const json& object, const char* field, const std::string& where, bool required) {
     const auto it = object.find(field);
     if (it == object.end()) {
-        if (required) throw json::out_of_range::create(403, where + "." + field + ": required number is missing", &object);
+        if (required)
+            throw json::out_of_range::create(403, where + "." + field + ": required number is missing",
+                                             &object);
         return 0.0f;
     }
     if (!it->is_number())
-        throw json::type_error::create(302, where + "." + field + ": expected a number, got " + KindName(*it), &object);
+        throw json::type_error::create(302, where + "." + field + ": expected a number, got " + KindName(*it),
+                                       &object);
     return it->get<float>();
 }
 
 Keyframe ReadKey(const json& j, const std::string& where) {
-    if (!j.is_object()) throw json::type_error::create(302, where + ": expected an object, got " + KindName(j), &j);
+    if (!j.is_object())
+        throw json::type_error::create(302, where + ": expected an object, got " + KindName(j), &j);
     for (const auto& item : j.items()) {
         const std::string& name = item.key();
         if (name != "time" && name != "value" && name != "inTangent" && name != "outTangent")
@@ -126,21 +131,26 @@ Keyframe ReadKey(const json& j, const std::string& where) {
 } // namespace
 
 void to_json(nlohmann::json& j, const Keyframe& key) {
-    j = nlohmann::json{{"time", key.time}, {"value", key.value}, {"inTangent", key.inTangent}, {"outTangent", key.outTangent}};
+    j = nlohmann::json{{"time", key.time},
+                       {"value", key.value},
+                       {"inTangent", key.inTangent},
+                       {"outTangent", key.outTangent}};
 }
 
 void from_json(const nlohmann::json& j, Keyframe& key) { key = ReadKey(j, "key"); }
 
-void to_json(nlohmann::json& j, const AnimationCurve& curve) {
-    j = nlohmann::json{{"keys", curve.Keys()}};
-}
+void to_json(nlohmann::json& j, const AnimationCurve& curve) { j = nlohmann::json{{"keys", curve.Keys()}}; }
 
 void from_json(const nlohmann::json& j, AnimationCurve& curve) {
-    if (!j.is_object()) throw json::type_error::create(302, std::string("animation curve: expected an object, got ") + KindName(j), &j);
+    if (!j.is_object())
+        throw json::type_error::create(
+            302, std::string("animation curve: expected an object, got ") + KindName(j), &j);
     const auto keys = j.find("keys");
-    if (keys == j.end()) throw json::out_of_range::create(403, "animation curve: required array 'keys' is missing", &j);
+    if (keys == j.end())
+        throw json::out_of_range::create(403, "animation curve: required array 'keys' is missing", &j);
     if (!keys->is_array())
-        throw json::type_error::create(302, std::string("animation curve keys: expected an array, got ") + KindName(*keys), &j);
+        throw json::type_error::create(
+            302, std::string("animation curve keys: expected an array, got ") + KindName(*keys), &j);
     for (const auto& item : j.items())
         if (item.key() != "keys") Log::Warning("animation curve: unknown field '" + item.key() + "' ignored");
     AnimationCurve result;
@@ -148,7 +158,8 @@ void from_json(const nlohmann::json& j, AnimationCurve& curve) {
         const std::string where = "animation curve keys[" + std::to_string(i) + "]";
         const Keyframe key = ReadKey((*keys)[i], where);
         if (result.AddKey(key) < 0)
-            throw json::other_error::create(501, where + ".time: another key already sits at time " + std::to_string(key.time), &j);
+            throw json::other_error::create(
+                501, where + ".time: another key already sits at time " + std::to_string(key.time), &j);
     }
     curve = std::move(result);
 }

@@ -28,10 +28,10 @@ struct ColliderGeometry {
     enum class Type : uint8_t { Box, Sphere, Capsule, Mesh };
     Type type = Type::Box;
     glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};      // box
-    float radius = 0.5f;       // sphere, capsule
-    float height = 2.0f;       // capsule, end to end
-    int direction = 1;         // capsule axis: 0 X, 1 Y, 2 Z
+    glm::vec3 size{1.0f}; // box
+    float radius = 0.5f;  // sphere, capsule
+    float height = 2.0f;  // capsule, end to end
+    int direction = 1;    // capsule axis: 0 X, 1 Y, 2 Z
     std::shared_ptr<const CollisionMesh> mesh;
     bool convex = false;
     friend bool operator==(const ColliderGeometry&, const ColliderGeometry&) = default;

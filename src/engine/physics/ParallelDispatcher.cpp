@@ -18,10 +18,11 @@ thread_local int tlsWorker = 0;
 ParallelDispatcher::ParallelDispatcher(btCollisionConfiguration* configuration, WorkerPool& pool)
     : btCollisionDispatcher(configuration), _pool(pool) {}
 
-void ParallelDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
-                                                   btDispatcher* dispatcher) {
+void ParallelDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
+                                                   const btDispatcherInfo& info, btDispatcher* dispatcher) {
     const int count = pairCache->getNumOverlappingPairs();
-    if (_pool.Threads() <= 1 || count < kMinParallelPairs || info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE) {
+    if (_pool.Threads() <= 1 || count < kMinParallelPairs ||
+        info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE) {
         btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, dispatcher);
         return;
     }
@@ -68,14 +69,16 @@ void ParallelDispatcher::Replay() {
     }
 }
 
-btPersistentManifold* ParallelDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
+btPersistentManifold* ParallelDispatcher::getNewManifold(const btCollisionObject* b0,
+                                                         const btCollisionObject* b1) {
     if (!_inPass || tlsPair < 0) return btCollisionDispatcher::getNewManifold(b0, b1);
     const btScalar breaking =
         (m_dispatcherFlags & CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
             ? btMin(b0->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
                     b1->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
             : gContactBreakingThreshold;
-    const btScalar processing = btMin(b0->getContactProcessingThreshold(), b1->getContactProcessingThreshold());
+    const btScalar processing =
+        btMin(b0->getContactProcessingThreshold(), b1->getContactProcessingThreshold());
     void* memory;
     {
         std::lock_guard<std::mutex> guard(_lock);

@@ -49,7 +49,9 @@ private:
         int order; // within its worker's list: one pair's changes come from one worker
         btPersistentManifold* manifold;
         bool created;
-        bool operator<(const ManifoldChange& o) const { return pair != o.pair ? pair < o.pair : order < o.order; }
+        bool operator<(const ManifoldChange& o) const {
+            return pair != o.pair ? pair < o.pair : order < o.order;
+        }
     };
     void Replay();
 

@@ -13,7 +13,8 @@ thread_local ParallelDynamicsWorld* t_solving = nullptr;
 } // namespace
 
 ParallelDynamicsWorld::ParallelDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                                             btConstraintSolverPoolMt* solverPool, btConstraintSolver* constraintSolver,
+                                             btConstraintSolverPoolMt* solverPool,
+                                             btConstraintSolver* constraintSolver,
                                              btCollisionConfiguration* configuration, WorkerPool& pool)
     : btDiscreteDynamicsWorldMt(dispatcher, broadphase, solverPool, constraintSolver, configuration),
       _pool(pool) {
@@ -103,9 +104,10 @@ void ParallelDynamicsWorld::SolveIslands(btAlignedObjectArray<Island*>& islands,
     _pool.ParallelFor(groups, 1, [&](int begin, int end, int worker) {
         btConstraintSolver* solver = _solvers[static_cast<size_t>(worker)].get();
         for (int g = begin; g < end; ++g)
-            for (int k = _groupStart[static_cast<size_t>(g)]; k < _groupStart[static_cast<size_t>(g) + 1]; ++k)
-                btSimulationIslandManagerMt::solveIsland(solver, *islands[_byGroup[static_cast<size_t>(k)].second],
-                                                         params);
+            for (int k = _groupStart[static_cast<size_t>(g)]; k < _groupStart[static_cast<size_t>(g) + 1];
+                 ++k)
+                btSimulationIslandManagerMt::solveIsland(
+                    solver, *islands[_byGroup[static_cast<size_t>(k)].second], params);
     });
 }
 
@@ -130,7 +132,8 @@ void ParallelDynamicsWorld::updateAabbs() {
             o->getCollisionShape()->getAabb(o->getWorldTransform(), box.min, box.max);
             box.min -= margin;
             box.max += margin;
-            if (continuous && o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject()) {
+            if (continuous && o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                !o->isStaticOrKinematicObject()) {
                 btVector3 min2, max2;
                 o->getCollisionShape()->getAabb(o->getInterpolationWorldTransform(), min2, max2);
                 box.min.setMin(min2 - margin);

@@ -24,8 +24,9 @@ public:
     static constexpr int kMinParallelBodies = 512;
     static constexpr int kBodiesPerChunk = 128;
 
-    ParallelDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolverPoolMt* solverPool,
-                          btConstraintSolver* constraintSolver, btCollisionConfiguration* configuration, WorkerPool& pool);
+    ParallelDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                          btConstraintSolverPoolMt* solverPool, btConstraintSolver* constraintSolver,
+                          btCollisionConfiguration* configuration, WorkerPool& pool);
 
     void updateAabbs() override;
     // Steps so far whose islands were solved on more than one thread.
@@ -51,11 +52,11 @@ private:
     // One solver per worker; each pass's islands in groups (a group's islands share kinematic
     // bodies), kept with their capacity.
     std::vector<std::unique_ptr<btSequentialImpulseConstraintSolver>> _solvers;
-    std::vector<int> _parent;          // union-find over the step's islands
-    std::vector<int> _kinematicIsland; // by world array index: the island that met it first
-    std::vector<int> _touched;         // the entries of _kinematicIsland to clear again
+    std::vector<int> _parent;                  // union-find over the step's islands
+    std::vector<int> _kinematicIsland;         // by world array index: the island that met it first
+    std::vector<int> _touched;                 // the entries of _kinematicIsland to clear again
     std::vector<std::pair<int, int>> _byGroup; // (group's root, island), in solving order
-    std::vector<int> _groupStart;                // where each group starts in _byGroup, and the end
+    std::vector<int> _groupStart;              // where each group starts in _byGroup, and the end
     int64_t _parallelSolves = 0;
 };
 

@@ -38,7 +38,8 @@ float RayLength(PhysicsWorld::Impl& m, const glm::vec3& origin, float maxDistanc
     const Aabb& b = m.sceneBounds;
     float reach = 0.0f;
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+        const glm::vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                               (i & 4) ? b.max.z : b.min.z);
         reach = std::max(reach, glm::length(corner - origin));
     }
     return reach + 1.0f;
@@ -78,15 +79,16 @@ bool SegmentMeetsBox(const glm::vec3& origin, const glm::vec3& dir, float length
 }
 
 // Ray test of the parked bodies the ray passes, at their current poses.
-void RayTestParked(PhysicsWorld::Impl& m, const glm::vec3& origin, const glm::vec3& dir, float reach, uint32_t mask,
-                   btCollisionWorld::RayResultCallback& callback) {
+void RayTestParked(PhysicsWorld::Impl& m, const glm::vec3& origin, const glm::vec3& dir, float reach,
+                   uint32_t mask, btCollisionWorld::RayResultCallback& callback) {
     const glm::vec3 end = origin + dir * reach;
     const Aabb region{glm::min(origin, end), glm::max(origin, end)};
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(end));
     m.ForEachParkedCandidate(mask, region, [&](BodyRec& b) {
         const glm::vec3 c = b.current.position + b.current.rotation * b.boundCentre;
-        if (!SegmentMeetsBox(origin, dir, reach, Aabb{c - glm::vec3(b.boundRadius), c + glm::vec3(b.boundRadius)}))
+        if (!SegmentMeetsBox(origin, dir, reach,
+                             Aabb{c - glm::vec3(b.boundRadius), c + glm::vec3(b.boundRadius)}))
             return;
         btCollisionWorld::rayTestSingle(from, to, b.object.get(), b.shape, b.current.ToBt(), callback);
     });
@@ -131,7 +133,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         if (axis < 0) return false;
         btVector3 normal(0, 0, 0);
         normal[axis] = d[axis] > 0 ? -1 : 1;
-        btCollisionWorld::LocalRayResult r(&object, nullptr, object.getWorldTransform().getBasis() * normal, enter);
+        btCollisionWorld::LocalRayResult r(&object, nullptr, object.getWorldTransform().getBasis() * normal,
+                                           enter);
         addSingleResult(r, true);
         return true;
     }
@@ -140,8 +143,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         m_collisionObject = r.m_collisionObject;
         if (all) {
@@ -163,8 +167,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*>* out;
     bool any = false;
 
-    OverlapCallback(PhysicsWorld::Impl& impl, const btCollisionObject* self, uint32_t layerMask, bool hitTriggers,
-                    bool first, std::vector<Collider*>* results)
+    OverlapCallback(PhysicsWorld::Impl& impl, const btCollisionObject* self, uint32_t layerMask,
+                    bool hitTriggers, bool first, std::vector<Collider*>* results)
         : m(impl), query(self), mask(layerMask), triggers(hitTriggers), stopAtFirst(first), out(results) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -285,14 +289,15 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     return true;
 }
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      uint32_t layerMask, QueryTriggerInteraction triggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     PhysicsWorld* world = PhysicsWorld::Find();
     const float length = glm::length(direction);
@@ -349,7 +354,8 @@ void PhysicsWorld::Impl::PrepareQuery(uint32_t) {
     }
 }
 
-bool PhysicsWorld::Impl::QueryAccepts(const btCollisionObject* object, uint32_t layerMask, bool hitTriggers) const {
+bool PhysicsWorld::Impl::QueryAccepts(const btCollisionObject* object, uint32_t layerMask,
+                                      bool hitTriggers) const {
     const int index = object->getUserIndex();
     if (index < 0) return false;
     const BodyRec& b = bodies[static_cast<size_t>(index)];
@@ -372,7 +378,8 @@ Rigidbody* PhysicsWorld::Impl::RigidbodyFor(const btCollisionObject* object) con
     if (index < 0) return nullptr;
     const BodyRec& b = bodies[static_cast<size_t>(index)];
     if (b.rigidbody) return b.rigidbody;
-    if (b.kind == BodyKind::Trigger && b.attachedBody >= 0) return bodies[static_cast<size_t>(b.attachedBody)].rigidbody;
+    if (b.kind == BodyKind::Trigger && b.attachedBody >= 0)
+        return bodies[static_cast<size_t>(b.attachedBody)].rigidbody;
     return nullptr;
 }
 

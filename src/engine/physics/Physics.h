@@ -77,17 +77,19 @@ public:
                         uint32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider the ray passes, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                              float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit>
+    RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+               uint32_t layerMask = kDefaultRaycastLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // True when any collider on the mask's layers overlaps the sphere (touching counts).
-    static bool CheckSphere(const glm::vec3& position, float radius, uint32_t layerMask = kDefaultRaycastLayers,
+    static bool CheckSphere(const glm::vec3& position, float radius,
+                            uint32_t layerMask = kDefaultRaycastLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider overlapping the sphere, each once, in no particular order.
-    static std::vector<Collider*> OverlapSphere(const glm::vec3& position, float radius,
-                                                uint32_t layerMask = kAllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*>
+    OverlapSphere(const glm::vec3& position, float radius, uint32_t layerMask = kAllLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The same into a caller's list (cleared first), to avoid an allocation per call.
     static void OverlapSphere(const glm::vec3& position, float radius, std::vector<Collider*>& results,
                               uint32_t layerMask = kAllLayers,

@@ -17,15 +17,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
-#include "engine/core/WorkerPool.h"
-#include "engine/physics/ParallelDispatcher.h"
-#include "engine/physics/ParallelDynamicsWorld.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConstantForce.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/ParallelDispatcher.h"
+#include "engine/physics/ParallelDynamicsWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
@@ -99,7 +99,8 @@ glm::vec3 ColumnScaleSq(const glm::mat4& m) {
 
 // The squared world scale of a transform as its parent's matrix and its own local scale give it.
 glm::vec3 ScaleSq(const Transform& t) {
-    const glm::vec3 parent = t.GetParent() ? ColumnScaleSq(t.GetParent()->LocalToWorldMatrix()) : glm::vec3(1.0f);
+    const glm::vec3 parent =
+        t.GetParent() ? ColumnScaleSq(t.GetParent()->LocalToWorldMatrix()) : glm::vec3(1.0f);
     const glm::vec3 local = t.GetLocalScale();
     return parent * local * local;
 }
@@ -148,7 +149,9 @@ Aabb Grow(const Aabb& a, float margin) { return {a.min - glm::vec3(margin), a.ma
 // Collects the proxies whose boxes overlap a volume, from both trees of the broadphase.
 struct ProxyCollector : btDbvt::ICollide {
     std::vector<btBroadphaseProxy*>* out = nullptr;
-    void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<btBroadphaseProxy*>(leaf->data)); }
+    void Process(const btDbvtNode* leaf) override {
+        out->push_back(static_cast<btBroadphaseProxy*>(leaf->data));
+    }
 };
 
 float Damping(float perSecond) { return 1.0f - std::exp(-std::max(0.0f, perSecond)); }
@@ -208,14 +211,16 @@ void PairSet::Swap(PairSet& other) {
 
 // Skips the narrow phase of pairs the filter would refuse now (a layer or a kinematic
 // switch since the pair was made), so no stale pair pushes or reports anything.
-void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                          const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     // Bullet tests no pair of two sleepers (a settled corpse on the ground): skipped before
     // the records are read.
     if (!a->isActive() && !b->isActive()) return;
     const auto* impl = static_cast<const PhysicsWorld::Impl*>(a->getUserPointer());
-    if (!impl || impl != b->getUserPointer() || !impl->PairAllowed(a->getUserIndex(), b->getUserIndex())) return;
+    if (!impl || impl != b->getUserPointer() || !impl->PairAllowed(a->getUserIndex(), b->getUserIndex()))
+        return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -225,7 +230,8 @@ bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroa
         return false;
     const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-    return !_impl.OwnPair(a->getUserIndex(), b->getUserIndex()) && _impl.PairAllowed(a->getUserIndex(), b->getUserIndex());
+    return !_impl.OwnPair(a->getUserIndex(), b->getUserIndex()) &&
+           _impl.PairAllowed(a->getUserIndex(), b->getUserIndex());
 }
 
 // ---------------------------------------------------------------- set-up
@@ -260,8 +266,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solverPool = std::make_unique<btConstraintSolverPoolMt>(1);
     solver = std::make_unique<btSequentialImpulseConstraintSolverMt>();
-    world = std::make_unique<ParallelDynamicsWorld>(dispatcher.get(), broadphase.get(), solverPool.get(), solver.get(),
-                                                    configuration.get(), WorkerPool::Shared());
+    world = std::make_unique<ParallelDynamicsWorld>(dispatcher.get(), broadphase.get(), solverPool.get(),
+                                                    solver.get(), configuration.get(), WorkerPool::Shared());
     world->setForceUpdateAllAabbs(false);
     world->setGravity(btVector3(0, 0, 0)); // every body gets its own gravity (see ApplyRigidbodyFields)
     world->getSolverInfo().m_numIterations = 10;
@@ -345,7 +351,8 @@ void PhysicsWorld::Shutdown() {
     _world->RemoveSystem(*this);
     ShutDownWorlds().push_back(_world->Serial());
     auto& entries = Registry();
-    auto it = std::find_if(entries.begin(), entries.end(), [this](const RegistryEntry& e) { return e.physics.get() == this; });
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [this](const RegistryEntry& e) { return e.physics.get() == this; });
     if (it == entries.end()) return;
     std::unique_ptr<PhysicsWorld> self = std::move(it->physics);
     entries.erase(it);
@@ -441,12 +448,15 @@ const BodyRec* PhysicsWorld::Impl::BodyOf(const Rigidbody& body) const {
 
 MotionClass PhysicsWorld::Impl::ClassOf(const BodyRec& b) const {
     switch (b.kind) {
-    case BodyKind::Dynamic: return MotionClass::Dynamic;
-    case BodyKind::Kinematic: return MotionClass::Kinematic;
-    case BodyKind::Trigger:
-        if (b.attachedBody >= 0) return ClassOf(bodies[static_cast<size_t>(b.attachedBody)]);
-        return MotionClass::Static;
-    case BodyKind::Static: break;
+        case BodyKind::Dynamic:
+            return MotionClass::Dynamic;
+        case BodyKind::Kinematic:
+            return MotionClass::Kinematic;
+        case BodyKind::Trigger:
+            if (b.attachedBody >= 0) return ClassOf(bodies[static_cast<size_t>(b.attachedBody)]);
+            return MotionClass::Static;
+        case BodyKind::Static:
+            break;
     }
     return MotionClass::Static;
 }
@@ -586,7 +596,8 @@ bool PhysicsWorld::Impl::PollColliders(int32_t bi) {
             }
             return true;
         }
-        if (col.friction != c.friction || col.bounciness != c.bounciness || !(col.GetGeometry() == c.geometry)) {
+        if (col.friction != c.friction || col.bounciness != c.bounciness ||
+            !(col.GetGeometry() == c.geometry)) {
             QueueBuild(bi);
             return true;
         }
@@ -610,8 +621,8 @@ bool PhysicsWorld::Impl::PollRigidbody(int32_t bi) {
     if (b.kind != BodyKind::Dynamic) return true;
     const Rigidbody& rb = *b.rigidbody;
     const RigidbodyShadow& s = b.shadow;
-    if (rb.mass != s.mass || rb.drag != s.drag || rb.angularDrag != s.angularDrag || rb.useGravity != s.useGravity ||
-        static_cast<uint32_t>(rb.constraints) != s.constraints ||
+    if (rb.mass != s.mass || rb.drag != s.drag || rb.angularDrag != s.angularDrag ||
+        rb.useGravity != s.useGravity || static_cast<uint32_t>(rb.constraints) != s.constraints ||
         static_cast<int>(rb.collisionDetectionMode) != s.detectionMode)
         ApplyRigidbodyFields(b, false);
     return true;
@@ -689,7 +700,8 @@ bool PhysicsWorld::Impl::EnsureShape(int32_t ci) {
     // Triangles only where Bullet supports them: on static colliders.
     const bool wantHull = owner && owner->rigidbody != nullptr;
     ColliderGeometry g = col.GetGeometry();
-    if (c.shape && g == c.geometry && SameScale(scale, c.scale) && (g.type != ColliderGeometry::Type::Mesh || wantHull == c.hull)) {
+    if (c.shape && g == c.geometry && SameScale(scale, c.scale) &&
+        (g.type != ColliderGeometry::Type::Mesh || wantHull == c.hull)) {
         c.friction = col.friction;
         c.bounciness = col.bounciness;
         return true;
@@ -706,75 +718,76 @@ bool PhysicsWorld::Impl::EnsureShape(int32_t ci) {
     c.hull = false;
     c.offset = g.center * scale;
     switch (g.type) {
-    case ColliderGeometry::Type::Box: {
-        const glm::vec3 half = glm::max(glm::abs(g.size) * scale * 0.5f, glm::vec3(1e-4f));
-        auto box = std::make_unique<btBoxShape>(ToBt(half));
-        box->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
-        c.volume = 8.0f * half.x * half.y * half.z;
-        c.shape = std::move(box);
-        break;
-    }
-    case ColliderGeometry::Type::Sphere: {
-        const float r = std::max(std::abs(g.radius) * std::max({scale.x, scale.y, scale.z}), 1e-4f);
-        c.shape = std::make_unique<btSphereShape>(r);
-        c.volume = 4.18879f * r * r * r;
-        break;
-    }
-    case ColliderGeometry::Type::Capsule: {
-        const int axis = std::clamp(g.direction, 0, 2);
-        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        const float r = std::max(std::abs(g.radius) * across, 1e-4f);
-        const float h = std::max(std::abs(g.height) * scale[axis], 2.0f * r);
-        const float cylinder = h - 2.0f * r;
-        if (axis == 0)
-            c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-        else if (axis == 2)
-            c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-        else
-            c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-        c.volume = 3.14159265f * r * r * cylinder + 4.18879f * r * r * r;
-        break;
-    }
-    case ColliderGeometry::Type::Mesh: {
-        c.offset = glm::vec3(0.0f);
-        if (!g.mesh || g.mesh->vertices.empty() || g.mesh->indices.size() < 3) return false;
-        const CollisionMesh& mesh = *g.mesh;
-        if (g.convex || wantHull) {
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (const glm::vec3& v : mesh.vertices) hull->addPoint(ToBt(v * scale), false);
-            hull->recalcLocalAabb();
-            hull->optimizeConvexHull();
-            const Aabb box = ShapeBox(*hull, btTransform::getIdentity());
-            const glm::vec3 d = box.max - box.min;
-            c.volume = std::max(d.x * d.y * d.z, 1e-9f);
-            c.shape = std::move(hull);
-            c.hull = true;
+        case ColliderGeometry::Type::Box: {
+            const glm::vec3 half = glm::max(glm::abs(g.size) * scale * 0.5f, glm::vec3(1e-4f));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            box->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
+            c.volume = 8.0f * half.x * half.y * half.z;
+            c.shape = std::move(box);
             break;
         }
-        c.meshVertices.reserve(mesh.vertices.size() * 3);
-        for (const glm::vec3& v : mesh.vertices) {
-            const glm::vec3 s = v * scale;
-            c.meshVertices.insert(c.meshVertices.end(), {s.x, s.y, s.z});
+        case ColliderGeometry::Type::Sphere: {
+            const float r = std::max(std::abs(g.radius) * std::max({scale.x, scale.y, scale.z}), 1e-4f);
+            c.shape = std::make_unique<btSphereShape>(r);
+            c.volume = 4.18879f * r * r * r;
+            break;
         }
-        const size_t triangles = mesh.indices.size() / 3;
-        c.meshIndices.reserve(triangles * 3);
-        for (size_t i = 0; i < triangles * 3; ++i) {
-            const uint32_t index = mesh.indices[i];
-            if (index >= mesh.vertices.size()) {
-                Log::Error("MeshCollider on '" + col.GetGameObject().GetName() + "': index out of range");
-                c.meshIndices.clear();
-                c.meshVertices.clear();
-                return false;
+        case ColliderGeometry::Type::Capsule: {
+            const int axis = std::clamp(g.direction, 0, 2);
+            const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            const float r = std::max(std::abs(g.radius) * across, 1e-4f);
+            const float h = std::max(std::abs(g.height) * scale[axis], 2.0f * r);
+            const float cylinder = h - 2.0f * r;
+            if (axis == 0)
+                c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (axis == 2)
+                c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            else
+                c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            c.volume = 3.14159265f * r * r * cylinder + 4.18879f * r * r * r;
+            break;
+        }
+        case ColliderGeometry::Type::Mesh: {
+            c.offset = glm::vec3(0.0f);
+            if (!g.mesh || g.mesh->vertices.empty() || g.mesh->indices.size() < 3) return false;
+            const CollisionMesh& mesh = *g.mesh;
+            if (g.convex || wantHull) {
+                auto hull = std::make_unique<btConvexHullShape>();
+                for (const glm::vec3& v : mesh.vertices) hull->addPoint(ToBt(v * scale), false);
+                hull->recalcLocalAabb();
+                hull->optimizeConvexHull();
+                const Aabb box = ShapeBox(*hull, btTransform::getIdentity());
+                const glm::vec3 d = box.max - box.min;
+                c.volume = std::max(d.x * d.y * d.z, 1e-9f);
+                c.shape = std::move(hull);
+                c.hull = true;
+                break;
             }
-            c.meshIndices.push_back(static_cast<int>(index));
+            c.meshVertices.reserve(mesh.vertices.size() * 3);
+            for (const glm::vec3& v : mesh.vertices) {
+                const glm::vec3 s = v * scale;
+                c.meshVertices.insert(c.meshVertices.end(), {s.x, s.y, s.z});
+            }
+            const size_t triangles = mesh.indices.size() / 3;
+            c.meshIndices.reserve(triangles * 3);
+            for (size_t i = 0; i < triangles * 3; ++i) {
+                const uint32_t index = mesh.indices[i];
+                if (index >= mesh.vertices.size()) {
+                    Log::Error("MeshCollider on '" + col.GetGameObject().GetName() + "': index out of range");
+                    c.meshIndices.clear();
+                    c.meshVertices.clear();
+                    return false;
+                }
+                c.meshIndices.push_back(static_cast<int>(index));
+            }
+            c.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(triangles), c.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
+                static_cast<int>(mesh.vertices.size()), c.meshVertices.data(),
+                3 * static_cast<int>(sizeof(btScalar)));
+            c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshInterface.get(), true);
+            c.volume = 0.0f;
+            break;
         }
-        c.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(triangles), c.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-            static_cast<int>(mesh.vertices.size()), c.meshVertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
-        c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshInterface.get(), true);
-        c.volume = 0.0f;
-        break;
-    }
     }
     return true;
 }
@@ -866,7 +879,8 @@ void PhysicsWorld::Impl::Build(int32_t bi) {
         o.setWorldTransform(pose.ToBt());
         o.setInterpolationWorldTransform(pose.ToBt());
         if (b.kind == BodyKind::Trigger) {
-            o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+            o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                btCollisionObject::CF_KINEMATIC_OBJECT);
             o.forceActivationState(DISABLE_DEACTIVATION);
         } else {
             o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -945,7 +959,8 @@ void PhysicsWorld::Impl::Build(int32_t bi) {
     b.teleport = false;
     b.scaleSq = ScaleSq(*b.transform);
     b.remoteParts = false;
-    for (int32_t ci : parts) b.remoteParts |= &colliders[static_cast<size_t>(ci)].collider->GetTransform() != b.transform;
+    for (int32_t ci : parts)
+        b.remoteParts |= &colliders[static_cast<size_t>(ci)].collider->GetTransform() != b.transform;
     ApplyRigidbodyFields(b, true);
     AddToWorld(b);
     ListAdd(bi, b.kind == BodyKind::Kinematic ? kKinematic : kDynamic);
@@ -1171,8 +1186,8 @@ void PhysicsWorld::Impl::PushVelocity(BodyRec& b) {
     Rigidbody& rb = *b.rigidbody;
     const RigidbodyShadow& s = b.shadow;
     // Field changes an impulse must see at once (a body unfrozen just before a push).
-    if (rb.mass != s.mass || rb.drag != s.drag || rb.angularDrag != s.angularDrag || rb.useGravity != s.useGravity ||
-        static_cast<uint32_t>(rb.constraints) != s.constraints ||
+    if (rb.mass != s.mass || rb.drag != s.drag || rb.angularDrag != s.angularDrag ||
+        rb.useGravity != s.useGravity || static_cast<uint32_t>(rb.constraints) != s.constraints ||
         static_cast<int>(rb.collisionDetectionMode) != s.detectionMode)
         ApplyRigidbodyFields(b, false);
     auto* body = static_cast<btRigidBody*>(b.object.get());
@@ -1288,7 +1303,8 @@ void PhysicsWorld::Impl::SyncInputs(bool applyForces) {
             }
             b.synced = Pose{glm::vec3(parentMatrix * glm::vec4(t.GetLocalPosition(), 1.0f)),
                             glm::normalize(parentRotation * t.GetLocalRotation())};
-            b.current = b.comOffset == glm::vec3(0.0f) ? b.synced : b.synced * Pose{b.comOffset, {1, 0, 0, 0}};
+            b.current =
+                b.comOffset == glm::vec3(0.0f) ? b.synced : b.synced * Pose{b.comOffset, {1, 0, 0, 0}};
         }
         if (b.teleport) {
             b.previous = b.current;
@@ -1374,9 +1390,12 @@ struct ParkingPairs final : btOverlapCallback {
     explicit ParkingPairs(const std::vector<BodyRec>& b) : bodies(b) {}
     bool Parking(const btBroadphaseProxy* proxy) const {
         const int index = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
-        return index >= 0 && static_cast<size_t>(index) < bodies.size() && bodies[static_cast<size_t>(index)].parking;
+        return index >= 0 && static_cast<size_t>(index) < bodies.size() &&
+               bodies[static_cast<size_t>(index)].parking;
     }
-    bool processOverlap(btBroadphasePair& pair) override { return Parking(pair.m_pProxy0) || Parking(pair.m_pProxy1); }
+    bool processOverlap(btBroadphasePair& pair) override {
+        return Parking(pair.m_pProxy0) || Parking(pair.m_pProxy1);
+    }
 };
 } // namespace
 
@@ -1393,7 +1412,8 @@ void PhysicsWorld::Impl::ParkAll() {
     // Leaving the world below no longer looks for these pairs: none may be left (Bullet's own
     // clean-up would later read the freed proxies of any left behind).
     const btBroadphasePairArray& left = pairCache->getOverlappingPairArray();
-    for (int i = 0; i < left.size(); ++i) BS_ASSERT(!pairs.Parking(left[i].m_pProxy0) && !pairs.Parking(left[i].m_pProxy1));
+    for (int i = 0; i < left.size(); ++i)
+        BS_ASSERT(!pairs.Parking(left[i].m_pProxy0) && !pairs.Parking(left[i].m_pProxy1));
 #endif
     pairCache->pairsRemoved = true;
     for (int32_t bi : toPark) Park(bodies[static_cast<size_t>(bi)]);
@@ -1432,12 +1452,16 @@ void PhysicsWorld::Impl::Gate(float dt) {
         BodyRec& b = bodies[static_cast<size_t>(bi)];
         b.gateEntry = -1;
         const bool centred = b.boundCentre == glm::vec3(0.0f);
-        const glm::vec3 now = centred ? b.current.position : b.current.position + b.current.rotation * b.boundCentre;
-        const glm::vec3 before = centred ? b.previous.position : b.previous.position + b.previous.rotation * b.boundCentre;
-        const Aabb box{glm::min(now, before) - glm::vec3(b.boundRadius), glm::max(now, before) + glm::vec3(b.boundRadius)};
+        const glm::vec3 now =
+            centred ? b.current.position : b.current.position + b.current.rotation * b.boundCentre;
+        const glm::vec3 before =
+            centred ? b.previous.position : b.previous.position + b.previous.rotation * b.boundCentre;
+        const Aabb box{glm::min(now, before) - glm::vec3(b.boundRadius),
+                       glm::max(now, before) + glm::vec3(b.boundRadius)};
         bounds = Union(bounds, box);
         if (parking && b.collides) {
-            b.gateEntry = gate.Add(Grow(box, kGateMargin), b.layer, LayerMask(b), true, static_cast<uint32_t>(bi) + 1);
+            b.gateEntry =
+                gate.Add(Grow(box, kGateMargin), b.layer, LayerMask(b), true, static_cast<uint32_t>(bi) + 1);
             gateBodies.push_back(bi);
             interest |= LayerMask(b);
         }
@@ -1454,7 +1478,8 @@ void PhysicsWorld::Impl::Gate(float dt) {
         bounds = Union(bounds, b.box);
         b.gateEntry = -1;
         if (b.collides && (interest & (1u << b.layer)))
-            b.gateEntry = gate.Add(Grow(b.box, kGateMargin), b.layer, LayerMask(b), false, static_cast<uint32_t>(bi) + 1);
+            b.gateEntry = gate.Add(Grow(b.box, kGateMargin), b.layer, LayerMask(b), false,
+                                   static_cast<uint32_t>(bi) + 1);
         if (b.gateEntry >= 0) gateBodies.push_back(bi);
     }
     for (int32_t bi : lists[kFixed]) {
@@ -1537,7 +1562,9 @@ void PhysicsWorld::Impl::UpdateKinematicPairs() {
             const BodyRec& rb = bodies[static_cast<size_t>(b)];
             if (!ra.inWorld || !rb.inWorld || !PairAllowed(a, b)) continue;
             // As Bullet's dispatcher: bodies a joint keeps from colliding are no pair.
-            if (!ra.object->checkCollideWith(rb.object.get()) || !rb.object->checkCollideWith(ra.object.get())) continue;
+            if (!ra.object->checkCollideWith(rb.object.get()) ||
+                !rb.object->checkCollideWith(ra.object.get()))
+                continue;
             nextPairs.push_back({std::min(a, b), std::max(a, b), nullptr});
         }
         std::sort(nextPairs.begin(), nextPairs.end());
@@ -1546,7 +1573,8 @@ void PhysicsWorld::Impl::UpdateKinematicPairs() {
     size_t i = 0;
     for (KinematicPair& next : nextPairs) {
         for (; i < kinematicPairs.size() && kinematicPairs[i] < next; ++i) FreePair(kinematicPairs[i]);
-        if (i < kinematicPairs.size() && !(next < kinematicPairs[i])) next.algorithm = kinematicPairs[i++].algorithm;
+        if (i < kinematicPairs.size() && !(next < kinematicPairs[i]))
+            next.algorithm = kinematicPairs[i++].algorithm;
     }
     for (; i < kinematicPairs.size(); ++i) FreePair(kinematicPairs[i]);
     for (const KinematicPair& p : kinematicPairs)
@@ -1576,14 +1604,18 @@ void PhysicsWorld::Impl::TestKinematicPairs() {
         btVector3 minA, maxA, minB, maxB;
         oa->getCollisionShape()->getAabb(oa->getWorldTransform(), minA, maxA);
         ob->getCollisionShape()->getAabb(ob->getWorldTransform(), minB, maxB);
-        const btVector3 widen(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        const btVector3 widen(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
         if (!TestAabbAgainstAabb2(minA - widen, maxA + widen, minB - widen, maxB + widen)) {
             FreePair(p);
             return;
         }
-        const btCollisionObjectWrapper wa(nullptr, oa->getCollisionShape(), oa, oa->getWorldTransform(), -1, -1);
-        const btCollisionObjectWrapper wb(nullptr, ob->getCollisionShape(), ob, ob->getWorldTransform(), -1, -1);
-        if (!p.algorithm) p.algorithm = dispatcher->findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        const btCollisionObjectWrapper wa(nullptr, oa->getCollisionShape(), oa, oa->getWorldTransform(), -1,
+                                          -1);
+        const btCollisionObjectWrapper wb(nullptr, ob->getCollisionShape(), ob, ob->getWorldTransform(), -1,
+                                          -1);
+        if (!p.algorithm)
+            p.algorithm = dispatcher->findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         if (!p.algorithm) return;
         btManifoldResult result(&wa, &wb);
         p.algorithm->processCollision(&wa, &wb, info, &result);
@@ -1610,13 +1642,15 @@ void PhysicsWorld::Impl::SyncOutputs() {
         std::vector<std::pair<int, int32_t>>& ordered = writeDepths;
         ordered.clear();
         for (size_t i = 0; i < writeOrder.size(); ++i)
-            ordered.emplace_back(Depth(bodies[static_cast<size_t>(writeOrder[i])].transform), static_cast<int32_t>(i));
+            ordered.emplace_back(Depth(bodies[static_cast<size_t>(writeOrder[i])].transform),
+                                 static_cast<int32_t>(i));
         std::sort(ordered.begin(), ordered.end());
         // The keys are done with: each pair's first takes its body, then they go back in order.
         for (auto& [body, position] : ordered) body = writeOrder[static_cast<size_t>(position)];
         for (size_t i = 0; i < ordered.size(); ++i) writeOrder[i] = ordered[i].first;
     }
-    for (int32_t bi : writeOrder) WriteTransform(bodies[static_cast<size_t>(bi)], bodies[static_cast<size_t>(bi)].current);
+    for (int32_t bi : writeOrder)
+        WriteTransform(bodies[static_cast<size_t>(bi)], bodies[static_cast<size_t>(bi)].current);
 }
 
 void PhysicsWorld::Impl::WriteTransform(BodyRec& b, const Pose& bodyPose) {
@@ -1629,7 +1663,8 @@ void PhysicsWorld::Impl::WriteTransform(BodyRec& b, const Pose& bodyPose) {
     } else {
         // Local values directly: a root's local pose is its world pose.
         t.SetLocalPosition(objectPose.position);
-        if (t.GetLocalRotation() != glm::normalize(objectPose.rotation)) t.SetLocalRotation(objectPose.rotation);
+        if (t.GetLocalRotation() != glm::normalize(objectPose.rotation))
+            t.SetLocalRotation(objectPose.rotation);
         b.synced = Pose{objectPose.position, t.GetLocalRotation()};
     }
     t.hasChanged = false;
@@ -1638,7 +1673,9 @@ void PhysicsWorld::Impl::WriteTransform(BodyRec& b, const Pose& bodyPose) {
 void PhysicsWorld::Impl::WriteInterpolated() {
     const float fixed = Time::FixedDeltaTime();
     float alpha = 1.0f;
-    if (fixed > 0) alpha = std::clamp(static_cast<float>((Time::TimeAsDouble() - Time::FixedTime()) / fixed), 0.0f, 1.0f);
+    if (fixed > 0)
+        alpha =
+            std::clamp(static_cast<float>((Time::TimeAsDouble() - Time::FixedTime()) / fixed), 0.0f, 1.0f);
     for (int32_t bi : lists[kDynamic]) {
         BodyRec& b = bodies[static_cast<size_t>(bi)];
         if (b.rigidbody->interpolation != RigidbodyInterpolation::Interpolate) continue;
@@ -1682,7 +1719,8 @@ void PhysicsWorld::FixedStep(float dt) {
     m.buildsReported = m.builds;
     _stats.rigidbodies = static_cast<int>(m.lists[Impl::kKinematic].size() + m.lists[Impl::kDynamic].size());
     _stats.staticColliders = 0;
-    for (int32_t bi : m.lists[Impl::kFixed]) _stats.staticColliders += m.bodies[static_cast<size_t>(bi)].kind == BodyKind::Static;
+    for (int32_t bi : m.lists[Impl::kFixed])
+        _stats.staticColliders += m.bodies[static_cast<size_t>(bi)].kind == BodyKind::Static;
 }
 
 void PhysicsWorld::Update() { _impl->WriteInterpolated(); }
@@ -1722,7 +1760,8 @@ struct PendingContact {
 glm::vec3 PointVelocity(const BodyRec& b, const btVector3& point, float dt) {
     if (b.kind == BodyKind::Kinematic) {
         const glm::vec3 w = AngularVelocity(b.previous.rotation, b.current.rotation, dt);
-        return (b.current.position - b.previous.position) / dt + glm::cross(w, ToGlm(point) - b.current.position);
+        return (b.current.position - b.previous.position) / dt +
+               glm::cross(w, ToGlm(point) - b.current.position);
     }
     if (b.kind != BodyKind::Dynamic) return glm::vec3(0.0f);
     return b.stepVelocity + glm::cross(b.stepAngularVelocity, ToGlm(point) - b.previous.position);
@@ -1764,7 +1803,8 @@ void MakeCollision(const PendingContact& p, bool sideA, Collision& c) {
     c.gameObject = c.rigidbody ? &c.rigidbody->GetGameObject() : &other->GetGameObject();
     c.contacts.clear();
     for (const PendingContact::Point& pt : p.points)
-        c.contacts.push_back(ContactPoint{pt.position, sideA ? pt.normalOnB : -pt.normalOnB, pt.distance, self, other});
+        c.contacts.push_back(
+            ContactPoint{pt.position, sideA ? pt.normalOnB : -pt.normalOnB, pt.distance, self, other});
     c.relativeVelocity = sideA ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
 }
 
@@ -1835,7 +1875,8 @@ void PhysicsWorld::Impl::ReportContacts() {
                     if (ca < 0 || cb < 0) continue;
                     const uint32_t sa = colliders[static_cast<size_t>(ca)].serial;
                     const uint32_t sb = colliders[static_cast<size_t>(cb)].serial;
-                    const uint64_t key = sa < sb ? (static_cast<uint64_t>(sa) << 32 | sb) : (static_cast<uint64_t>(sb) << 32 | sa);
+                    const uint64_t key = sa < sb ? (static_cast<uint64_t>(sa) << 32 | sb)
+                                                 : (static_cast<uint64_t>(sb) << 32 | sa);
                     out.push_back({key, i, k, ca, cb, !touchingBefore.Contains(key)});
                 }
             }
@@ -1866,7 +1907,8 @@ void PhysicsWorld::Impl::ReportContacts() {
             }
             PendingContact& p = *pending;
             const bool sameOrder = p.a.Get() == cra.collider;
-            const glm::vec3 point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+            const glm::vec3 point =
+                (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
             const glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);
             p.points.push_back({point, sameOrder ? normal : -normal, pt.getDistance()});
         }
@@ -1900,7 +1942,8 @@ void PhysicsWorld::AfterFixedStep() { _impl->ReportContacts(); }
 void PhysicsWorld::Register(Rigidbody& rb) {
     Impl& m = *_impl;
     if (m.BodyOf(rb)) return;
-    const int32_t slot = m.NewBody(rb.isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic, rb.GetTransform());
+    const int32_t slot =
+        m.NewBody(rb.isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic, rb.GetTransform());
     m.bodies[static_cast<size_t>(slot)].rigidbody = &rb;
     rb._slot = slot;
     rb._physics = _serial;
@@ -2046,7 +2089,8 @@ Rigidbody* PhysicsWorld::AttachedRigidbody(const Collider& collider) const {
     }
     const BodyRec& b = m.bodies[static_cast<size_t>(rec.body)];
     if (b.rigidbody) return b.rigidbody;
-    if (b.kind == BodyKind::Trigger && b.attachedBody >= 0) return m.bodies[static_cast<size_t>(b.attachedBody)].rigidbody;
+    if (b.kind == BodyKind::Trigger && b.attachedBody >= 0)
+        return m.bodies[static_cast<size_t>(b.attachedBody)].rigidbody;
     return nullptr;
 }
 
@@ -2059,7 +2103,8 @@ void PhysicsWorld::SetPose(Rigidbody& rb, const glm::vec3* position, const glm::
         if (rotation) t.SetRotation(*rotation);
         return;
     }
-    Pose pose = b->kind == BodyKind::Kinematic && b->hasMove ? b->move : b->current * Pose{-b->comOffset, {1, 0, 0, 0}};
+    Pose pose = b->kind == BodyKind::Kinematic && b->hasMove ? b->move
+                                                             : b->current * Pose{-b->comOffset, {1, 0, 0, 0}};
     if (position) pose.position = *position;
     if (rotation) pose.rotation = glm::normalize(*rotation);
     if (b->kind == BodyKind::Kinematic) {
@@ -2130,25 +2175,25 @@ void PhysicsWorld::AddForce(Rigidbody& rb, const glm::vec3& force, const glm::ve
     auto* body = static_cast<btRigidBody*>(b->object.get());
     const glm::vec3 arm = at ? *at - b->current.position : glm::vec3(0.0f);
     switch (mode) {
-    case ForceMode::Force:
-    case ForceMode::Acceleration: {
-        const glm::vec3 f = mode == ForceMode::Force ? force : force * mass;
-        b->force += f;
-        if (at) b->torque += glm::cross(arm, f);
-        break;
-    }
-    case ForceMode::Impulse:
-    case ForceMode::VelocityChange: {
-        m.PushVelocity(*b);
-        const glm::vec3 j = mode == ForceMode::Impulse ? force : force * mass;
-        if (at)
-            body->applyImpulse(ToBt(j), ToBt(arm));
-        else
-            body->applyCentralImpulse(ToBt(j));
-        body->activate(true);
-        m.PullVelocity(*b);
-        break;
-    }
+        case ForceMode::Force:
+        case ForceMode::Acceleration: {
+            const glm::vec3 f = mode == ForceMode::Force ? force : force * mass;
+            b->force += f;
+            if (at) b->torque += glm::cross(arm, f);
+            break;
+        }
+        case ForceMode::Impulse:
+        case ForceMode::VelocityChange: {
+            m.PushVelocity(*b);
+            const glm::vec3 j = mode == ForceMode::Impulse ? force : force * mass;
+            if (at)
+                body->applyImpulse(ToBt(j), ToBt(arm));
+            else
+                body->applyCentralImpulse(ToBt(j));
+            body->activate(true);
+            m.PullVelocity(*b);
+            break;
+        }
     }
 }
 
@@ -2166,24 +2211,30 @@ void PhysicsWorld::AddTorque(Rigidbody& rb, const glm::vec3& torque, int modeVal
     // Acceleration and VelocityChange ignore the inertia: scale by it.
     const btMatrix3x3 inertia = body->getInvInertiaTensorWorld().inverse();
     switch (mode) {
-    case ForceMode::Force: b->torque += torque; break;
-    case ForceMode::Acceleration: b->torque += ToGlm(inertia * ToBt(torque)); break;
-    case ForceMode::Impulse:
-    case ForceMode::VelocityChange:
-        m.PushVelocity(*b);
-        if (mode == ForceMode::Impulse)
-            body->applyTorqueImpulse(ToBt(torque));
-        else
-            body->setAngularVelocity(body->getAngularVelocity() + ToBt(torque) * body->getAngularFactor());
-        body->activate(true);
-        m.PullVelocity(*b);
-        break;
+        case ForceMode::Force:
+            b->torque += torque;
+            break;
+        case ForceMode::Acceleration:
+            b->torque += ToGlm(inertia * ToBt(torque));
+            break;
+        case ForceMode::Impulse:
+        case ForceMode::VelocityChange:
+            m.PushVelocity(*b);
+            if (mode == ForceMode::Impulse)
+                body->applyTorqueImpulse(ToBt(torque));
+            else
+                body->setAngularVelocity(body->getAngularVelocity() +
+                                         ToBt(torque) * body->getAngularFactor());
+            body->activate(true);
+            m.PullVelocity(*b);
+            break;
     }
 }
 
 bool PhysicsWorld::IsSleeping(const Rigidbody& rb) const {
     const BodyRec* b = _impl->BodyOf(rb);
-    return b && b->inWorld && b->kind == BodyKind::Dynamic && b->object->getActivationState() == ISLAND_SLEEPING;
+    return b && b->inWorld && b->kind == BodyKind::Dynamic &&
+           b->object->getActivationState() == ISLAND_SLEEPING;
 }
 
 bool PhysicsWorld::IsParked(const Rigidbody& rb) const {

@@ -55,15 +55,15 @@ class Rigidbody;
 struct PhysicsStats {
     int rigidbodies = 0;
     int staticColliders = 0;
-    int kinematicActive = 0;  // kinematic bodies in the broadphase this step
-    int kinematicParked = 0;  // kinematic bodies kept out of it
-    int kinematicPairs = 0;   // pairs of kinematic bodies the world tested itself this step
-    int touchingPairs = 0;    // collider pairs in contact after the step
-    int broadphasePairs = 0;  // overlapping bounding boxes the broadphase kept after the step
-    int contactManifolds = 0; // body pairs Bullet tested closely in the step
+    int kinematicActive = 0;          // kinematic bodies in the broadphase this step
+    int kinematicParked = 0;          // kinematic bodies kept out of it
+    int kinematicPairs = 0;           // pairs of kinematic bodies the world tested itself this step
+    int touchingPairs = 0;            // collider pairs in contact after the step
+    int broadphasePairs = 0;          // overlapping bounding boxes the broadphase kept after the step
+    int contactManifolds = 0;         // body pairs Bullet tested closely in the step
     int64_t parallelContactSteps = 0; // steps whose contact tests ran on the worker pool
     int64_t parallelSolverSteps = 0;  // steps whose constraint islands were solved on the pool
-    int bodiesBuilt = 0;      // bodies built or rebuilt for this step (new, or a setting or size changed)
+    int bodiesBuilt = 0; // bodies built or rebuilt for this step (new, or a setting or size changed)
     int64_t steps = 0;
     double bulletSeconds = 0; // wall time spent inside Bullet's own step, over all steps so far
 };

@@ -12,10 +12,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolverMt.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorldMt.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/ParallelDispatcher.h"
 #include "engine/physics/ParallelDynamicsWorld.h"
@@ -38,7 +38,9 @@ struct Pose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-    Pose operator*(const Pose& local) const { return {position + rotation * local.position, rotation * local.rotation}; }
+    Pose operator*(const Pose& local) const {
+        return {position + rotation * local.position, rotation * local.rotation};
+    }
     Pose Inverse() const {
         const glm::quat inv = glm::inverse(rotation);
         return {inv * -position, inv};
@@ -92,50 +94,50 @@ struct ColliderRec {
     std::vector<int> meshIndices;
     glm::vec3 offset{0.0f}; // shape centre in its object's frame (scaled)
     float volume = 0.0f;
-    Pose placement;         // shape frame in its body's object frame, when part of a rigid body
+    Pose placement; // shape frame in its body's object frame, when part of a rigid body
 };
 
 struct BodyRec {
     // Read at every step (kept together, at the front).
-    Transform* transform = nullptr;  // the object whose pose drives or shows the record
-    Rigidbody* rigidbody = nullptr;  // Dynamic and Kinematic records
-    Pose previous, current;          // body poses before and after the last step (a kinematic
-                                     // body's current pose is the one it moves to this step)
-    glm::vec3 comOffset{0.0f};       // body frame origin in the object's frame
-    glm::vec3 scaleSq{1.0f};         // squared scale of the object when the shape was built
-    glm::vec3 boundCentre{0.0f};     // centre and radius of a sphere around the shape, body frame
+    Transform* transform = nullptr; // the object whose pose drives or shows the record
+    Rigidbody* rigidbody = nullptr; // Dynamic and Kinematic records
+    Pose previous, current;         // body poses before and after the last step (a kinematic
+                                    // body's current pose is the one it moves to this step)
+    glm::vec3 comOffset{0.0f};      // body frame origin in the object's frame
+    glm::vec3 scaleSq{1.0f};        // squared scale of the object when the shape was built
+    glm::vec3 boundCentre{0.0f};    // centre and radius of a sphere around the shape, body frame
     float boundRadius = 0.0f;
-    int64_t activeUntil = -1;        // kinematic: last step it must stay in the broadphase
+    int64_t activeUntil = -1; // kinematic: last step it must stay in the broadphase
     int32_t gateEntry = -1;
     int32_t listPos = -1;
-    int32_t jointsInEffect = 0;      // its joints' constraints in Bullet's world (never parked then)
+    int32_t jointsInEffect = 0; // its joints' constraints in Bullet's world (never parked then)
     BodyKind kind = BodyKind::Static;
-    int8_t list = -1;                // which of the world's body lists holds it
+    int8_t list = -1; // which of the world's body lists holds it
     uint8_t layer = 0;
     bool used = false;
-    bool collides = false;           // has colliders and detects collisions
-    bool inWorld = false;            // built and simulated (possibly parked)
-    bool parked = false;             // kinematic, out of Bullet's world for now
-    bool parking = false;            // kinematic: to be parked in this step's batch
-    bool paired = false;             // kinematic: in a pair the world tests itself this step
+    bool collides = false; // has colliders and detects collisions
+    bool inWorld = false;  // built and simulated (possibly parked)
+    bool parked = false;   // kinematic, out of Bullet's world for now
+    bool parking = false;  // kinematic: to be parked in this step's batch
+    bool paired = false;   // kinematic: in a pair the world tests itself this step
     bool queuedBuild = false;
     bool queuedRefilter = false;
-    bool teleport = false;           // kinematic: the next pose is a jump, not a sweep
-    bool hasMove = false;            // kinematic: MovePosition/MoveRotation target pending
-    bool remoteParts = false;        // some collider sits on another object than the body's
+    bool teleport = false;    // kinematic: the next pose is a jump, not a sweep
+    bool hasMove = false;     // kinematic: MovePosition/MoveRotation target pending
+    bool remoteParts = false; // some collider sits on another object than the body's
     bool boxValid = false;
     RigidbodyShadow shadow;
     // Read when something changes.
-    Pose synced;                     // object pose last exchanged with the transform
+    Pose synced; // object pose last exchanged with the transform
     Pose move;
-    Aabb box;                        // world box around the shape (last step)
+    Aabb box; // world box around the shape (last step)
     glm::vec3 force{0.0f};
     glm::vec3 torque{0.0f};
-    glm::vec3 stepVelocity{0.0f};        // linear and angular velocity as the last step began
+    glm::vec3 stepVelocity{0.0f}; // linear and angular velocity as the last step began
     glm::vec3 stepAngularVelocity{0.0f};
-    int32_t ownCollider = -1;        // Static and Trigger records: the collider they stand for
-    int32_t attachedBody = -1;       // Trigger records: the rigid body the trigger belongs to
-    std::vector<int32_t> colliders;  // parts of a rigid body's shape, in compound child order
+    int32_t ownCollider = -1;       // Static and Trigger records: the collider they stand for
+    int32_t attachedBody = -1;      // Trigger records: the rigid body the trigger belongs to
+    std::vector<int32_t> colliders; // parts of a rigid body's shape, in compound child order
     std::vector<int32_t> joints;
     btCollisionShape* shape = nullptr;
     std::unique_ptr<btCompoundShape> compound;
@@ -199,7 +201,8 @@ public:
         if (!pairsRemoved) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
     }
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-        if (!pairsRemoved) btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+        if (!pairsRemoved)
+            btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
     }
 };
 
@@ -220,7 +223,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<ParallelDispatcher> dispatcher;
     std::unique_ptr<ParkingPairCache> pairCache;
-    std::vector<int32_t> toPark; // this step's kinematic bodies leaving the world (Gate)
+    std::vector<int32_t> toPark;               // this step's kinematic bodies leaving the world (Gate)
     std::vector<KinematicPair> kinematicPairs; // sorted; tested this step
     std::vector<KinematicPair> nextPairs;      // the gate's, before they replace them
     std::vector<int32_t> gateBodies;           // the body of each gate entry
@@ -261,7 +264,7 @@ struct PhysicsWorld::Impl {
     int64_t step = 0;
     int64_t builds = 0;         // bodies built so far
     int64_t buildsReported = 0; // ... as of the last step's stats
-    bool aabbsFresh = true;      // broadphase boxes match the poses (false after a step)
+    bool aabbsFresh = true;     // broadphase boxes match the poses (false after a step)
     float lastStep = 0.02f;
 
     // Cells of 2 m: a crowd's bones are dense, and a weapon's box looks at few of them.
@@ -273,8 +276,8 @@ struct PhysicsWorld::Impl {
         uint64_t key;     // the collider pair
         int32_t manifold; // in the dispatcher's list
         int32_t point;
-        int32_t ca, cb;   // the colliders
-        bool fresh;       // the pair did not touch after the last step
+        int32_t ca, cb; // the colliders
+        bool fresh;     // the pair did not touch after the last step
     };
     std::vector<std::vector<ScannedPoint>> scanned; // by chunk of manifolds, in their order
     std::vector<int32_t> writeOrder;
@@ -355,7 +358,8 @@ struct PhysicsWorld::Impl {
     void PrepareQuery(uint32_t layerMask);
     bool QueryAccepts(const btCollisionObject* object, uint32_t layerMask, bool hitTriggers) const;
     // Parked bodies are not in the broadphase where they are; queries test them directly.
-    template <class F> void ForEachParkedCandidate(uint32_t layerMask, const Aabb& region, F&& f);
+    template <class F>
+    void ForEachParkedCandidate(uint32_t layerMask, const Aabb& region, F&& f);
     Collider* ColliderFor(const btCollisionObject* object, int part) const;
     Rigidbody* RigidbodyFor(const btCollisionObject* object) const;
 };

@@ -94,7 +94,8 @@ void ProximityGate::BuildGrid(int layer) {
     for (int32_t i : _byLayer[layer]) {
         const CellRange r = RangeOf(_entries[static_cast<size_t>(i)].box);
         // Keep the table at most half full; what does not fit is tested directly.
-        if (r.Count() > kMaxCellsPerBox || (_usedSlots + static_cast<size_t>(r.Count())) * 2 > _table.size()) {
+        if (r.Count() > kMaxCellsPerBox ||
+            (_usedSlots + static_cast<size_t>(r.Count())) * 2 > _table.size()) {
             _oversize[layer].push_back(i);
             continue;
         }
@@ -111,7 +112,8 @@ void ProximityGate::BuildGrid(int layer) {
 
 // The marks only ever go from 0 to 1, and lookups on the pool may mark the same entry.
 bool ProximityGate::Near(int32_t entry) const {
-    return std::atomic_ref<const uint8_t>(_near[static_cast<size_t>(entry)]).load(std::memory_order_relaxed) != 0;
+    return std::atomic_ref<const uint8_t>(_near[static_cast<size_t>(entry)])
+               .load(std::memory_order_relaxed) != 0;
 }
 
 void ProximityGate::Mark(int32_t entry) {
@@ -212,10 +214,11 @@ void ProximityGate::Solve(WorkerPool* pool) {
             if (pool && pool->Threads() > 1 && queries.size() >= kParallelQueries) {
                 _workerPairs.resize(static_cast<size_t>(pool->Threads()));
                 for (auto& list : _workerPairs) list.clear();
-                pool->ParallelFor(static_cast<int>(queries.size()), kQueryChunk, [&](int begin, int end, int worker) {
-                    for (int i = begin; i < end; ++i)
-                        look(queries[static_cast<size_t>(i)], _workerPairs[static_cast<size_t>(worker)]);
-                });
+                pool->ParallelFor(
+                    static_cast<int>(queries.size()), kQueryChunk, [&](int begin, int end, int worker) {
+                        for (int i = begin; i < end; ++i)
+                            look(queries[static_cast<size_t>(i)], _workerPairs[static_cast<size_t>(worker)]);
+                    });
                 for (const auto& list : _workerPairs) _pairs.insert(_pairs.end(), list.begin(), list.end());
             } else {
                 for (int32_t q : queries) look(q, _pairs);

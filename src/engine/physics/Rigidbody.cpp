@@ -26,7 +26,8 @@ void Rigidbody::OnDisable() {
 glm::vec3 Rigidbody::GetPosition() const {
     glm::vec3 position;
     glm::quat rotation;
-    if (const PhysicsWorld* world = PhysicsWorld::Resolve(_physics); world && world->SimulatedPose(*this, position, rotation))
+    if (const PhysicsWorld* world = PhysicsWorld::Resolve(_physics);
+        world && world->SimulatedPose(*this, position, rotation))
         return position;
     return GetTransform().GetPosition();
 }
@@ -34,7 +35,8 @@ glm::vec3 Rigidbody::GetPosition() const {
 glm::quat Rigidbody::GetRotation() const {
     glm::vec3 position;
     glm::quat rotation;
-    if (const PhysicsWorld* world = PhysicsWorld::Resolve(_physics); world && world->SimulatedPose(*this, position, rotation))
+    if (const PhysicsWorld* world = PhysicsWorld::Resolve(_physics);
+        world && world->SimulatedPose(*this, position, rotation))
         return rotation;
     return GetTransform().GetRotation();
 }
@@ -92,7 +94,8 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-    if (PhysicsWorld* world = PhysicsWorld::Resolve(_physics)) world->AddTorque(*this, torque, static_cast<int>(mode));
+    if (PhysicsWorld* world = PhysicsWorld::Resolve(_physics))
+        world->AddTorque(*this, torque, static_cast<int>(mode));
 }
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode) {

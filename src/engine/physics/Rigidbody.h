@@ -131,7 +131,8 @@ public:
     // The same about the centre of mass (torque in N·m, or angular impulse / velocity change).
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     // A force applied at a world point, which also turns the body.
-    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                            ForceMode mode = ForceMode::Force);
 
     // A sleeping body is not simulated until something touches it, a force or velocity is
     // applied, or WakeUp is called. Bodies fall asleep by themselves after resting ~2 s.

@@ -62,12 +62,14 @@ Sequence& Sequence::PrependInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(TweenCallback callback) {
-    if (detail::SequenceCore* sequence = LiveSequence(_id)) sequence->InsertCallback(sequence->duration, std::move(callback));
+    if (detail::SequenceCore* sequence = LiveSequence(_id))
+        sequence->InsertCallback(sequence->duration, std::move(callback));
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float atTime, TweenCallback callback) {
-    if (detail::SequenceCore* sequence = LiveSequence(_id)) sequence->InsertCallback(atTime, std::move(callback));
+    if (detail::SequenceCore* sequence = LiveSequence(_id))
+        sequence->InsertCallback(atTime, std::move(callback));
     return *this;
 }
 

@@ -31,7 +31,8 @@ bool SequenceCore::CanEdit(const char* operation) const {
 
 bool SequenceCore::Accept(TweenCore& tween) const {
     if (&tween == this || tween.parent || tween.started || tween.delayElapsed > 0.0) {
-        Log::Warning("Sequence: only a tween that has not started and is not in a sequence can be added; ignored");
+        Log::Warning(
+            "Sequence: only a tween that has not started and is not in a sequence can be added; ignored");
         return false;
     }
     return true;
@@ -109,8 +110,10 @@ bool SequenceCore::InsertCallback(double atTime, TweenCallback callback) {
 }
 
 void SequenceCore::PlaySegment(int loop, double from, double to, bool inclusiveStart, bool silent) {
-    if (IsMirrored(loop)) Move(duration - from, duration - to, false, silent);
-    else Move(from, to, inclusiveStart, silent);
+    if (IsMirrored(loop))
+        Move(duration - from, duration - to, false, silent);
+    else
+        Move(from, to, inclusiveStart, silent);
 }
 
 void SequenceCore::BeginLoop(int loop) {
@@ -140,8 +143,10 @@ void SequenceCore::Move(double from, double to, bool inclusiveStart, bool silent
         if (item.span > 0.0 && end > low && end < high) cuts.push_back(end);
     }
     const size_t end = cuts.size();
-    if (to >= from) std::sort(cuts.begin() + begin, cuts.end());
-    else std::sort(cuts.begin() + begin, cuts.end(), std::greater<double>());
+    if (to >= from)
+        std::sort(cuts.begin() + begin, cuts.end());
+    else
+        std::sort(cuts.begin() + begin, cuts.end(), std::greater<double>());
     double position = from;
     for (size_t i = begin; i < end; ++i) {
         const double cut = cuts[i];
@@ -164,7 +169,8 @@ void SequenceCore::MoveDirect(double from, double to, bool inclusiveStart, bool 
         for (Item& item : items) {
             if (item.start > to + kTimeEpsilon) break;
             if (!item.tween) {
-                if (!silent && (inclusiveStart || item.start > from + kTimeEpsilon) && !Fire(item.callback)) return;
+                if (!silent && (inclusiveStart || item.start > from + kTimeEpsilon) && !Fire(item.callback))
+                    return;
                 continue;
             }
             item.tween->SequencedGoto(std::clamp(to - item.start, 0.0, item.span), silent);
@@ -176,7 +182,9 @@ void SequenceCore::MoveDirect(double from, double to, bool inclusiveStart, bool 
         Item& item = items[i];
         if (item.start > from + kTimeEpsilon) continue;
         if (!item.tween) {
-            if (!silent && item.start >= to - kTimeEpsilon && item.start < from - kTimeEpsilon && !Fire(item.callback)) return;
+            if (!silent && item.start >= to - kTimeEpsilon && item.start < from - kTimeEpsilon &&
+                !Fire(item.callback))
+                return;
             continue;
         }
         if (!item.tween->seqEntered) continue;

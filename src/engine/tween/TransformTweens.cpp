@@ -14,7 +14,9 @@ using QuatGetter = glm::quat (Transform::*)() const;
 using QuatSetter = void (Transform::*)(const glm::quat&);
 
 Tween Bind(Transform& transform, Tween tween) {
-    return tween.SetTarget(&transform).SetLink([ref = Ref<Transform>(&transform)] { return static_cast<bool>(ref); });
+    return tween.SetTarget(&transform).SetLink([ref = Ref<Transform>(&transform)] {
+        return static_cast<bool>(ref);
+    });
 }
 
 // The accessors are template arguments rather than captures: a capture of a Ref and a
@@ -69,7 +71,8 @@ std::function<void(glm::quat)> WriteRotation(const Ref<Transform>& ref) {
 template <QuatGetter get, QuatSetter set>
 Tween Euler(Transform& transform, const glm::vec3& end, float duration, RotateMode mode) {
     const Ref<Transform> ref(&transform);
-    return Bind(transform, TweenManager::ToRotation(ReadRotation<get>(ref), WriteRotation<set>(ref), end, duration, mode));
+    return Bind(transform, TweenManager::ToRotation(ReadRotation<get>(ref), WriteRotation<set>(ref), end,
+                                                    duration, mode));
 }
 
 template <QuatGetter get, QuatSetter set>
@@ -85,7 +88,8 @@ Tween DoMove(Transform& transform, const glm::vec3& endPosition, float duration)
 }
 
 Tween DoLocalMove(Transform& transform, const glm::vec3& endPosition, float duration) {
-    return Vector<&Transform::GetLocalPosition, &Transform::SetLocalPosition>(transform, endPosition, duration);
+    return Vector<&Transform::GetLocalPosition, &Transform::SetLocalPosition>(transform, endPosition,
+                                                                              duration);
 }
 
 Tween DoMoveX(Transform& transform, float endX, float duration) {
@@ -133,12 +137,13 @@ Tween DoScaleZ(Transform& transform, float endZ, float duration) {
 }
 
 Tween DoRotate(Transform& transform, const glm::vec3& endEulerDegrees, float duration, RotateMode mode) {
-    return Euler<&Transform::GetRotation, &Transform::SetRotation>(transform, endEulerDegrees, duration, mode);
+    return Euler<&Transform::GetRotation, &Transform::SetRotation>(transform, endEulerDegrees, duration,
+                                                                   mode);
 }
 
 Tween DoLocalRotate(Transform& transform, const glm::vec3& endEulerDegrees, float duration, RotateMode mode) {
-    return Euler<&Transform::GetLocalRotation, &Transform::SetLocalRotation>(transform, endEulerDegrees, duration,
-                 mode);
+    return Euler<&Transform::GetLocalRotation, &Transform::SetLocalRotation>(transform, endEulerDegrees,
+                                                                             duration, mode);
 }
 
 Tween DoRotate(Transform& transform, const glm::quat& endRotation, float duration) {
@@ -146,7 +151,8 @@ Tween DoRotate(Transform& transform, const glm::quat& endRotation, float duratio
 }
 
 Tween DoLocalRotate(Transform& transform, const glm::quat& endRotation, float duration) {
-    return Slerp<&Transform::GetLocalRotation, &Transform::SetLocalRotation>(transform, endRotation, duration);
+    return Slerp<&Transform::GetLocalRotation, &Transform::SetLocalRotation>(transform, endRotation,
+                                                                             duration);
 }
 
 } // namespace eng

@@ -57,8 +57,10 @@ bool TweenHandle::Complete() const { return TweenManager::Complete(*this); }
 
 void TweenHandle::Pause() const {
     if (detail::TweenCore* tween = Live(_id)) {
-        if (tween->parent) Log::Warning("tween Pause: a tween inside a sequence is controlled by the sequence");
-        else tween->paused = true;
+        if (tween->parent)
+            Log::Warning("tween Pause: a tween inside a sequence is controlled by the sequence");
+        else
+            tween->paused = true;
     }
 }
 
@@ -148,8 +150,10 @@ Self& TweenOptions<Self>::SetSpeedBased(bool speedBased) {
 template <class Self>
 Self& TweenOptions<Self>::SetUnscaledTime(bool unscaled) {
     if (detail::TweenCore* tween = Live(_id)) {
-        if (tween->parent) Log::Warning("tween SetUnscaledTime: ignored; a nested tween runs on its sequence's clock");
-        else tween->unscaled = unscaled;
+        if (tween->parent)
+            Log::Warning("tween SetUnscaledTime: ignored; a nested tween runs on its sequence's clock");
+        else
+            tween->unscaled = unscaled;
     }
     return Me();
 }

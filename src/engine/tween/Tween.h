@@ -45,7 +45,9 @@ struct TweenId {
     uint32_t index = 0;
     uint32_t generation = 0;
     bool IsNull() const { return index == 0; }
-    friend bool operator==(TweenId a, TweenId b) { return a.index == b.index && a.generation == b.generation; }
+    friend bool operator==(TweenId a, TweenId b) {
+        return a.index == b.index && a.generation == b.generation;
+    }
 };
 
 // A generation-checked reference to a tween or sequence; copy it freely.

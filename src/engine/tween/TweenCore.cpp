@@ -75,8 +75,10 @@ void TweenCore::SequencedGoto(double position, bool silent) {
         return;
     }
     const double current = FullPosition();
-    if (position > current) GotoForward(position, silent);
-    else if (position < current) GotoBackward(position, silent);
+    if (position > current)
+        GotoForward(position, silent);
+    else if (position < current)
+        GotoBackward(position, silent);
 }
 
 bool TweenCore::EnsureStarted(bool silent) {

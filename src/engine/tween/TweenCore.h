@@ -22,7 +22,9 @@ public:
 
     // Tweens come and go with every attack and hit; their memory is recycled.
     static void* operator new(std::size_t bytes) { return TweenMemory::Allocate(bytes); }
-    static void operator delete(void* block, std::size_t bytes) noexcept { TweenMemory::Release(block, bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept {
+        TweenMemory::Release(block, bytes);
+    }
 
     // Hot state first: one update of a running tween touches only the first few cache lines.
     bool dead = false;

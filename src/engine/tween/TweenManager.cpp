@@ -31,8 +31,10 @@ struct LinearTraits {
     }
     T Output(T value) const { return value; }
     double Distance(T, T change) const {
-        if constexpr (std::is_same_v<T, float>) return std::fabs(change);
-        else return glm::length(change);
+        if constexpr (std::is_same_v<T, float>)
+            return std::fabs(change);
+        else
+            return glm::length(change);
     }
 };
 
@@ -98,11 +100,13 @@ struct EulerTraits {
 };
 
 template <class Traits>
-Tween Register(std::function<typename Traits::Value()> getter, std::function<void(typename Traits::Value)> setter,
-               typename Traits::Stored endValue, float duration, Traits traits = {}) {
+Tween Register(std::function<typename Traits::Value()> getter,
+               std::function<void(typename Traits::Value)> setter, typename Traits::Stored endValue,
+               float duration, Traits traits = {}) {
     BS_ASSERT(getter && setter);
     if (!getter || !setter) return Tween();
-    auto tween = std::make_unique<detail::ValueTween<Traits>>(std::move(getter), std::move(setter), endValue, traits);
+    auto tween =
+        std::make_unique<detail::ValueTween<Traits>>(std::move(getter), std::move(setter), endValue, traits);
     tween->duration = std::max(duration, 0.0f);
     return Tween(TweenRegistry::Get().Add(std::move(tween)));
 }
@@ -114,7 +118,8 @@ Tween TweenManager::ToValue(std::function<float()> getter, std::function<void(fl
     return Register<LinearTraits<float>>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-Tween TweenManager::ToValue(std::function<int()> getter, std::function<void(int)> setter, int endValue, float duration) {
+Tween TweenManager::ToValue(std::function<int()> getter, std::function<void(int)> setter, int endValue,
+                            float duration) {
     return Register<IntTraits>(std::move(getter), std::move(setter), endValue, duration);
 }
 
@@ -140,7 +145,8 @@ Tween TweenManager::ToValue(std::function<glm::quat()> getter, std::function<voi
 
 Tween TweenManager::ToRotation(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
                                const glm::vec3& endEulerDegrees, float duration, RotateMode mode) {
-    return Register<EulerTraits>(std::move(getter), std::move(setter), endEulerDegrees, duration, EulerTraits{mode});
+    return Register<EulerTraits>(std::move(getter), std::move(setter), endEulerDegrees, duration,
+                                 EulerTraits{mode});
 }
 
 Tween TweenManager::ToRotation(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
@@ -148,13 +154,13 @@ Tween TweenManager::ToRotation(std::function<glm::quat()> getter, std::function<
     return ToRotation(std::move(getter), std::move(setter), EulerFromQuat(endRotation), duration, mode);
 }
 
-Tween TweenManager::DoFade(std::function<float()> getAlpha, std::function<void(float)> setAlpha, float endAlpha,
-                           float duration) {
+Tween TweenManager::DoFade(std::function<float()> getAlpha, std::function<void(float)> setAlpha,
+                           float endAlpha, float duration) {
     BS_ASSERT(setAlpha);
     if (!setAlpha) return Tween();
-    return ToValue(std::move(getAlpha),
-                   [set = std::move(setAlpha)](float alpha) { set(std::clamp(alpha, 0.0f, 1.0f)); }, endAlpha,
-                   duration);
+    return ToValue(
+        std::move(getAlpha), [set = std::move(setAlpha)](float alpha) { set(std::clamp(alpha, 0.0f, 1.0f)); },
+        endAlpha, duration);
 }
 
 Sequence TweenManager::NewSequence() {
@@ -169,14 +175,17 @@ Tween TweenManager::DelayedCall(float seconds, TweenCallback callback, bool unsc
     return Tween(TweenRegistry::Get().Add(std::move(call)));
 }
 
-int TweenManager::Kill(const void* target, bool complete) { return TweenRegistry::Get().KillTarget(target, complete); }
+int TweenManager::Kill(const void* target, bool complete) {
+    return TweenRegistry::Get().KillTarget(target, complete);
+}
 
 bool TweenManager::Kill(const TweenHandle& handle, bool complete) {
     TweenRegistry& registry = TweenRegistry::Get();
     detail::TweenCore* tween = registry.Resolve(handle.Id());
     if (!tween) return false;
     if (tween->parent) {
-        Log::Warning("tween Kill: a tween inside a sequence is controlled by the sequence; kill the sequence");
+        Log::Warning(
+            "tween Kill: a tween inside a sequence is controlled by the sequence; kill the sequence");
         return false;
     }
     registry.CompleteOrKill(*tween, complete);
@@ -197,7 +206,9 @@ bool TweenManager::Complete(const TweenHandle& handle) {
 
 int TweenManager::KillAll(bool complete) { return TweenRegistry::Get().KillAll(complete); }
 
-bool TweenManager::IsActive(const TweenHandle& handle) { return TweenRegistry::Get().Resolve(handle.Id()) != nullptr; }
+bool TweenManager::IsActive(const TweenHandle& handle) {
+    return TweenRegistry::Get().Resolve(handle.Id()) != nullptr;
+}
 
 bool TweenManager::IsPlaying(const TweenHandle& handle) {
     const detail::TweenCore* tween = TweenRegistry::Get().Resolve(handle.Id());

@@ -42,7 +42,8 @@ public:
     // Tweens a rotation through Euler angles in degrees; with RotateMode::Fast each angle
     // turns the shorter way. The getter/setter may be a transform or a rigid body.
     static Tween ToRotation(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
-                            const glm::vec3& endEulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
+                            const glm::vec3& endEulerDegrees, float duration,
+                            RotateMode mode = RotateMode::Fast);
     // The same towards a rotation (taken as its Euler angles).
     static Tween ToRotation(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
                             const glm::quat& endRotation, float duration, RotateMode mode = RotateMode::Fast);
@@ -77,16 +78,18 @@ public:
     static void Update(float deltaTime, float unscaledDeltaTime);
 
 private:
-    static Tween ToValue(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
-    static Tween ToValue(std::function<int()> getter, std::function<void(int)> setter, int endValue, float duration);
-    static Tween ToValue(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 endValue,
+    static Tween ToValue(std::function<float()> getter, std::function<void(float)> setter, float endValue,
                          float duration);
-    static Tween ToValue(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 endValue,
+    static Tween ToValue(std::function<int()> getter, std::function<void(int)> setter, int endValue,
                          float duration);
-    static Tween ToValue(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter, glm::vec4 endValue,
-                         float duration);
-    static Tween ToValue(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter, glm::quat endValue,
-                         float duration);
+    static Tween ToValue(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
+                         glm::vec2 endValue, float duration);
+    static Tween ToValue(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+                         glm::vec3 endValue, float duration);
+    static Tween ToValue(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter,
+                         glm::vec4 endValue, float duration);
+    static Tween ToValue(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
+                         glm::quat endValue, float duration);
 };
 
 } // namespace eng

@@ -6,9 +6,9 @@
 #include <sanitizer/asan_interface.h>
 // A block waiting on a free list is poisoned past its link, so a use after free still
 // reports while the leak checker can follow the list.
-#define BS_TWEEN_POISON(p, n) \
+#define BS_TWEEN_POISON(p, n)                                                                                \
     ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(p) + sizeof(void*), (n) - sizeof(void*))
-#define BS_TWEEN_UNPOISON(p, n) \
+#define BS_TWEEN_UNPOISON(p, n)                                                                              \
     ASAN_UNPOISON_MEMORY_REGION(reinterpret_cast<char*>(p) + sizeof(void*), (n) - sizeof(void*))
 #else
 #define BS_TWEEN_POISON(p, n) ((void)(p), (void)(n))
@@ -46,7 +46,7 @@ void* TweenMemory::Allocate(std::size_t bytes) {
         head = block->next;
         return block;
     }
-    return ::operator new(c * kGranule);
+    return ::operator new(c* kGranule);
 }
 
 void TweenMemory::Release(void* block, std::size_t bytes) noexcept {

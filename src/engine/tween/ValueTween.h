@@ -23,7 +23,8 @@ public:
     using Value = typename Traits::Value;
     using Stored = typename Traits::Stored;
 
-    ValueTween(std::function<Value()> getter, std::function<void(Value)> setter, Stored endValue, Traits traits = {})
+    ValueTween(std::function<Value()> getter, std::function<void(Value)> setter, Stored endValue,
+               Traits traits = {})
         : _getter(std::move(getter)), _setter(std::move(setter)), _value(endValue), _traits(traits) {}
 
     bool SupportsValueOptions() const override { return true; }

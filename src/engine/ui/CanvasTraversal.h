@@ -1,8 +1,8 @@
 #pragma once
 // Walks a drawing layer the way it is drawn, for the renderer and the ray caster alike:
 // parents before children, siblings by sibling index, skipping inactive objects, disabled
-// graphics, switched-off canvases and canvases below that draw as layers of their own. Each graphic comes with the
-// combined state of the canvas groups and the clip of the rect masks above it.
+// graphics, switched-off canvases and canvases below that draw as layers of their own. Each graphic comes
+// with the combined state of the canvas groups and the clip of the rect masks above it.
 #include <vector>
 
 #include "engine/ui/UiTypes.h"

@@ -19,7 +19,8 @@ struct Step : Action {
     int frames;
     TaskStatus result;
     int left = 0;
-    Step(std::string n, int f, TaskStatus r = TaskStatus::Success) : name(std::move(n)), frames(f), result(r) {}
+    Step(std::string n, int f, TaskStatus r = TaskStatus::Success)
+        : name(std::move(n)), frames(f), result(r) {}
     void OnStart() override {
         left = frames;
         g_log.push_back(name + ".start");
@@ -53,7 +54,8 @@ TEST(BehaviorTreeTest, SequenceRunsChildrenInOrderAndPhysicsStepsReachTheRunning
         t.SetRoot(std::move(seq));
     });
     world.Frame(0.01); // no physics step yet
-    EXPECT_EQ(g_log, (V{"a.start", "a.update", "a.end", "b.start", "b.update"})) << "instant tasks chain in one frame";
+    EXPECT_EQ(g_log, (V{"a.start", "a.update", "a.end", "b.start", "b.update"}))
+        << "instant tasks chain in one frame";
     g_log.clear();
     world.Frame(0.02);
     EXPECT_EQ(g_log, (V{"b.fixed", "b.update", "b.end"}));

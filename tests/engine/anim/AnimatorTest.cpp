@@ -502,7 +502,8 @@ public:
     std::vector<float> yawsSeen;
     bool OnAnimationEvent(std::string_view, const AnimationEventArgs&) override {
         order->push_back(index);
-        for (Transform* a : *arms) yawsSeen.push_back(Angle(a->GetLocalRotation(), QuatFromEuler({0, 90, 0})));
+        for (Transform* a : *arms)
+            yawsSeen.push_back(Angle(a->GetLocalRotation(), QuatFromEuler({0, 90, 0})));
         if (poke) poke->SetFloat(kMovement, 1);
         return true;
     }
@@ -520,7 +521,9 @@ TEST(AnimationSystemTest, PosesComeFirstThenEventsInOrder) {
     const int first = c->AddState("Idle", Hold("idle", 0, true, 1.0f));
     const int running = c->AddState("Run", clip);
     (void)first;
-    c->AddTransition(0, {.destination = running, .conditions = {AnimatorCondition::Greater("Movement", 0.5f)}, .duration = 0});
+    c->AddTransition(0, {.destination = running,
+                         .conditions = {AnimatorCondition::Greater("Movement", 0.5f)},
+                         .duration = 0});
     constexpr int kCount = 200;
     std::vector<Transform*> arms;
     std::vector<Animator*> animators;

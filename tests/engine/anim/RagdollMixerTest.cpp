@@ -24,7 +24,8 @@ protected:
             bones.push_back(&bone.GetTransform());
         }
         mixer = &unit.AddComponent<RagdollMixer>([&](RagdollMixer& m) {
-            for (int i = 0; i < 2; ++i) m.links.push_back({Ref<Rigidbody>(parts[i]), Ref<Transform>(bones[i])});
+            for (int i = 0; i < 2; ++i)
+                m.links.push_back({Ref<Rigidbody>(parts[i]), Ref<Transform>(bones[i])});
         });
         Steps(2);
         if (handOver) mixer->BeginTransition(1);

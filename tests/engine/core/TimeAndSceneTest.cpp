@@ -31,11 +31,9 @@ TEST(TimeTest, FixedStepsFollowScaledTimeAndAZeroStepMeansNone) {
     };
     // 60 frames of 1/60 s is one real second.
     const Case cases[] = {
-        {1.0f, 0.02f, 60, 50},
-        {0.5f, 0.02f, 60, 25},
+        {1.0f, 0.02f, 60, 50}, {0.5f, 0.02f, 60, 25},
         {0.5f, 0.01f, 60, 50}, // a step scaled with the time scale keeps the step rate
-        {0.0f, 0.02f, 60, 0},
-        {1.0f, 0.0f, 60, 0},
+        {0.0f, 0.02f, 60, 0},  {1.0f, 0.0f, 60, 0},
     };
     for (const Case& c : cases) {
         Time::SetTimeScale(c.timeScale);
@@ -74,7 +72,8 @@ struct Marker : Behaviour {};
 TEST(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilAllowedAndKeepsPersistentObjects) {
     World world;
     SceneManager::RegisterScene(0, "First", [](Scene&) { GameObject::Create("first-object"); });
-    SceneManager::RegisterScene(1, "Second", [](Scene&) { GameObject::Create("second-object").AddComponent<Marker>(); });
+    SceneManager::RegisterScene(1, "Second",
+                                [](Scene&) { GameObject::Create("second-object").AddComponent<Marker>(); });
     SceneManager::LoadScene(0);
     world.Frame(0.01);
     ASSERT_EQ(SceneManager::GetActiveScene().GetName(), "First");
@@ -139,7 +138,8 @@ TEST(TemplateTest, InstantiateBuildsTheWholeHierarchyBeforeAwake) {
     EXPECT_NEAR(instance.GetTransform().GetPosition().x, 5, 1e-5);
     EXPECT_NEAR(instance.GetTransform().GetLocalPosition().x, 4, 1e-5);
     EXPECT_EQ(TemplateRegistry::Find("Probe"), &t);
-    EXPECT_EQ(TemplateRegistry::Register("Probe", nullptr).Id(), t.Id()) << "re-registering keeps the identity";
+    EXPECT_EQ(TemplateRegistry::Register("Probe", nullptr).Id(), t.Id())
+        << "re-registering keeps the identity";
 }
 
 TEST(LayersTest, NamesMasksAndConflicts) {

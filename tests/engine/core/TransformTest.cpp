@@ -18,7 +18,8 @@ namespace {
 // The world matrix as the locals of the chain give it, built without any cache.
 glm::mat4 ExpectedWorld(const Transform& t) {
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.GetLocalPosition()) *
-                            glm::mat4_cast(t.GetLocalRotation()) * glm::scale(glm::mat4(1.0f), t.GetLocalScale());
+                            glm::mat4_cast(t.GetLocalRotation()) *
+                            glm::scale(glm::mat4(1.0f), t.GetLocalScale());
     return t.GetParent() ? ExpectedWorld(*t.GetParent()) * local : local;
 }
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include <sys/wait.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace eng {
@@ -21,8 +21,8 @@ struct Case {
 // Every item is visited once, by a worker index in range that no other chunk holds at the
 // same time.
 TEST(WorkerPoolTest, VisitsEveryItemOnceWithExclusiveWorkerIndices) {
-    for (const Case c : {Case{1, 1000, 7}, Case{4, 1000, 7}, Case{4, 3, 10}, Case{3, 1, 1}, Case{8, 100000, 64},
-                         Case{2, 129, 128}}) {
+    for (const Case c : {Case{1, 1000, 7}, Case{4, 1000, 7}, Case{4, 3, 10}, Case{3, 1, 1},
+                         Case{8, 100000, 64}, Case{2, 129, 128}}) {
         WorkerPool pool(c.threads);
         ASSERT_EQ(pool.Threads(), c.threads);
         std::vector<std::atomic<int>> visits(static_cast<size_t>(c.count));
@@ -64,7 +64,9 @@ TEST(WorkerPoolTest, OneThreadOrANestedPassRunsInlineOnTheCallingThread) {
     WorkerPool single(1);
     const std::thread::id caller = std::this_thread::get_id();
     bool inline_ = true;
-    single.ParallelFor(100, 3, [&](int, int, int worker) { inline_ = inline_ && worker == 0 && std::this_thread::get_id() == caller; });
+    single.ParallelFor(100, 3, [&](int, int, int worker) {
+        inline_ = inline_ && worker == 0 && std::this_thread::get_id() == caller;
+    });
     EXPECT_TRUE(inline_);
 
     WorkerPool pool(4);

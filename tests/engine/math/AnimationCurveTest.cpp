@@ -96,9 +96,13 @@ TEST(AnimationCurve, JsonRoundTrip) {
 }
 
 TEST(AnimationCurve, JsonErrorsNameTheField) {
-    struct Case { const char* text; const char* mentions; };
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
     const Case cases[] = {
-        {R"({"keys":[{"time":0,"value":1},{"time":1,"value":"high"}]})", "keys[1].value: expected a number, got string"},
+        {R"({"keys":[{"time":0,"value":1},{"time":1,"value":"high"}]})",
+         "keys[1].value: expected a number, got string"},
         {R"({"keys":[{"value":1}]})", "keys[0].time: required number is missing"},
         {R"({"keys":{}})", "keys: expected an array"},
         {R"({})", "'keys' is missing"},
@@ -121,7 +125,8 @@ TEST(AnimationCurve, JsonUnknownFieldIsAWarning) {
     auto previous = Log::SetSink([&](LogLevel level, std::string_view text) {
         if (level == LogLevel::Warning) lines.emplace_back(text);
     });
-    const auto curve = nlohmann::json::parse(R"({"keys":[{"time":0,"value":1,"weight":2}]})").get<AnimationCurve>();
+    const auto curve =
+        nlohmann::json::parse(R"({"keys":[{"time":0,"value":1,"weight":2}]})").get<AnimationCurve>();
     Log::SetSink(previous);
     EXPECT_EQ(curve.Length(), 1);
     ASSERT_EQ(lines.size(), 1u);

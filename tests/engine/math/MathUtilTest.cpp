@@ -12,15 +12,17 @@ void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, float toleran
 }
 
 TEST(MathUtil, AngleHelpersTakeTheShortWayRound) {
-    struct Case { float a, b, delta; };
+    struct Case {
+        float a, b, delta;
+    };
     const Case cases[] = {
-        {0, 90, 90},   {0, 270, -90},  {350, 10, 20},  {10, 350, -20}, {0, 180, 180},
-        {180, 0, 180}, {0, -180, 180}, {0, 540, 180},  {720, 0, 0},    {-30, 30, 60},
+        {0, 90, 90},   {0, 270, -90},  {350, 10, 20}, {10, 350, -20}, {0, 180, 180},
+        {180, 0, 180}, {0, -180, 180}, {0, 540, 180}, {720, 0, 0},    {-30, 30, 60},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(DeltaAngle(c.a, c.b), c.delta) << c.a << " -> " << c.b;
 
     EXPECT_FLOAT_EQ(LerpAngle(350, 10, 0.5f), 360);
-    EXPECT_FLOAT_EQ(LerpAngle(350, 10, 2.0f), 370);  // t is clamped
+    EXPECT_FLOAT_EQ(LerpAngle(350, 10, 2.0f), 370); // t is clamped
     EXPECT_FLOAT_EQ(MoveTowardsAngle(350, 10, 5), 355);
     EXPECT_FLOAT_EQ(MoveTowardsAngle(350, 10, 30), 10); // lands on the target itself
 }
@@ -57,7 +59,7 @@ TEST(MathUtil, ScalarHelpers) {
 }
 
 TEST(MathUtil, RoundToIntSendsHalvesToTheEvenNeighbour) {
-    const std::pair<float, int> cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-0.5f, 0}, {0.5f, 0},
+    const std::pair<float, int> cases[] = {{2.5f, 2},  {3.5f, 4},  {-2.5f, -2},  {-0.5f, 0}, {0.5f, 0},
                                            {1.49f, 1}, {1.51f, 2}, {-1.51f, -2}, {7.0f, 7}};
     for (const auto& [value, expected] : cases) EXPECT_EQ(RoundToInt(value), expected) << value;
 }
@@ -74,12 +76,15 @@ TEST(MathUtil, EulerAxesFollowTheLeftHandedConvention) {
 }
 
 TEST(MathUtil, EulerRoundTrip) {
-    struct Case { glm::vec3 euler; bool gimbal; };
+    struct Case {
+        glm::vec3 euler;
+        bool gimbal;
+    };
     const Case cases[] = {
-        {{0, 0, 0}, false},       {{10, 20, 30}, false},    {{300, 45, 10}, false},
-        {{80, 170, 350}, false},  {{0, 359.5f, 0}, false},  {{89.9f, 30, 40}, false},
-        {{270.1f, 200, 15}, false}, {{90, 30, 40}, true},   {{270, 30, 40}, true},
-        {{89.99f, 30, 40}, true}, {{90, 0, 0}, true},
+        {{0, 0, 0}, false},         {{10, 20, 30}, false},   {{300, 45, 10}, false},
+        {{80, 170, 350}, false},    {{0, 359.5f, 0}, false}, {{89.9f, 30, 40}, false},
+        {{270.1f, 200, 15}, false}, {{90, 30, 40}, true},    {{270, 30, 40}, true},
+        {{89.99f, 30, 40}, true},   {{90, 0, 0}, true},
     };
     for (const Case& c : cases) {
         const glm::quat q = QuatFromEuler(c.euler);

@@ -121,7 +121,7 @@ TEST_P(ContactTest, FallingCapsuleLandsOnTheGroundOnTheStepItTouches) {
     EXPECT_EQ(groundLog.entries[0].other, "unit");
     EXPECT_EQ(groundLog.last.rigidbody, unit.GetComponent<Rigidbody>());
     ASSERT_FALSE(unitLog.last.contacts.empty());
-    EXPECT_NEAR(unitLog.last.contacts[0].normal.y, 1.0f, 1e-3f); // from the ground up to the unit
+    EXPECT_NEAR(unitLog.last.contacts[0].normal.y, 1.0f, 1e-3f);   // from the ground up to the unit
     EXPECT_NEAR(unit.GetTransform().GetPosition().y, 1.0f, 0.02f); // and it stands there
 }
 
@@ -309,15 +309,16 @@ TEST(ContactParkingTest, ParkingChangesNoContact) {
         struct Recorder : Component {
             std::vector<std::string>* out = nullptr;
             void OnCollisionEnter(const Collision& c) override {
-                out->push_back(std::to_string(Time::FixedStepCount()) + " " + GetGameObject().GetName() + "-" +
-                               c.collider->GetGameObject().GetName());
+                out->push_back(std::to_string(Time::FixedStepCount()) + " " + GetGameObject().GetName() +
+                               "-" + c.collider->GetGameObject().GetName());
             }
         };
         std::vector<Transform*> bones, fists;
         for (int i = 0; i < 60; ++i) {
             GameObject& g = GameObject::Create("bone" + std::to_string(i));
             g.SetLayer(kRagdoll);
-            g.GetTransform().SetPosition({static_cast<float>(i % 10) * 0.8f, 1, static_cast<float>(i / 10) * 0.8f});
+            g.GetTransform().SetPosition(
+                {static_cast<float>(i % 10) * 0.8f, 1, static_cast<float>(i / 10) * 0.8f});
             g.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.25f, 0.4f, 0.25f}; });
             g.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
             g.AddComponent<Recorder>([&](Recorder& r) { r.out = &events; });

@@ -82,10 +82,11 @@ TEST_F(JointTest, HingeLimitsFollowTheAngleSign) {
 TEST_F(JointTest, CharacterJointTwistAndSwingStayWithinTheirLimits) {
     struct Case {
         glm::vec3 torque;
-        float twist;  // expected twist about the joint axis (X)
-        float swing;  // expected swing of the axis
+        float twist; // expected twist about the joint axis (X)
+        float swing; // expected swing of the axis
     };
-    for (const Case& c : {Case{{0.05f, 0, 0}, 50, 0}, Case{{-0.05f, 0, 0}, -10, 0}, Case{{0, 2, 0}, 0, 25}, Case{{0.2f, 0, 0}, 50, 0}, Case{{-0.2f, 0, 0}, -10, 0}}) {
+    for (const Case& c : {Case{{0.05f, 0, 0}, 50, 0}, Case{{-0.05f, 0, 0}, -10, 0}, Case{{0, 2, 0}, 0, 25},
+                          Case{{0.2f, 0, 0}, 50, 0}, Case{{-0.2f, 0, 0}, -10, 0}}) {
         GameObject& post = KinematicBox("post", {0, 5, 0}, {0.1f, 0.1f, 0.1f});
         GameObject& arm = Capsule("arm", {0.5f, 5, 0}, 0.8f);
         auto& rb = *arm.GetComponent<Rigidbody>();
@@ -119,8 +120,8 @@ TEST_F(JointTest, DroppedRagdollComesToRestOnTheGroundWithinItsLimits) {
     struct Part {
         const char* name;
         int parent;
-        glm::vec3 at;      // centre
-        glm::vec3 axis;    // along the part, from its joint
+        glm::vec3 at;   // centre
+        glm::vec3 axis; // along the part, from its joint
         float length;
         bool hinge;
     };
@@ -199,7 +200,8 @@ TEST_F(JointTest, DroppedRagdollComesToRestOnTheGroundWithinItsLimits) {
             EXPECT_GT(tip.y - capsule->radius, -0.03f) << parts[i].name; // not sunk into the ground
         }
         EXPECT_LT(t.GetPosition().y, 0.6f) << parts[i].name; // collapsed
-        EXPECT_LT(glm::length(glm::vec2(t.GetPosition().x, t.GetPosition().z)), 6.0f) << parts[i].name; // not flung
+        EXPECT_LT(glm::length(glm::vec2(t.GetPosition().x, t.GetPosition().z)), 6.0f)
+            << parts[i].name; // not flung
         EXPECT_LT(glm::length(bodies[i]->GetComponent<Rigidbody>()->velocity), 0.05f) << parts[i].name;
     }
     for (size_t k = 0; k < joints.size(); ++k) {

@@ -25,7 +25,8 @@ struct Outcome {
 // A world with gravity and a box floor of `floorSize` on `threads` threads: `build` adds the
 // scene and returns the bodies to compare, `move` runs before each of `steps` steps.
 Outcome Simulate(int threads, const glm::vec3& floorSize, int steps,
-                 const std::function<std::vector<GameObject*>()>& build, const std::function<void(int)>& move) {
+                 const std::function<std::vector<GameObject*>()>& build,
+                 const std::function<void(int)>& move) {
     WorkerPool::Shared().SetThreads(threads);
     Outcome out;
     {
@@ -76,15 +77,24 @@ Outcome Pile(int threads) {
             const float z = static_cast<float>((i / 20) % 7) * 0.9f + 6.0f;
             g.GetTransform().SetPosition({x, 1.0f + static_cast<float>(i / 140) * 1.2f, z});
             switch (i % 4) {
-            case 0: g.AddComponent<SphereCollider>([](SphereCollider& s) { s.radius = 0.4f; }); break;
-            case 1: g.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.7f, 0.5f, 0.6f}; }); break;
-            case 2: g.AddComponent<CapsuleCollider>([](CapsuleCollider& c) { c.radius = 0.3f; c.height = 1.2f; }); break;
-            default: {
-                g.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.5f, 0.5f, 0.5f}; });
-                GameObject& part = GameObject::Create("part", &g.GetTransform());
-                part.GetTransform().SetLocalPosition({0.45f, 0, 0});
-                part.AddComponent<SphereCollider>([](SphereCollider& s) { s.radius = 0.25f; });
-            }
+                case 0:
+                    g.AddComponent<SphereCollider>([](SphereCollider& s) { s.radius = 0.4f; });
+                    break;
+                case 1:
+                    g.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.7f, 0.5f, 0.6f}; });
+                    break;
+                case 2:
+                    g.AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
+                        c.radius = 0.3f;
+                        c.height = 1.2f;
+                    });
+                    break;
+                default: {
+                    g.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.5f, 0.5f, 0.5f}; });
+                    GameObject& part = GameObject::Create("part", &g.GetTransform());
+                    part.GetTransform().SetLocalPosition({0.45f, 0, 0});
+                    part.AddComponent<SphereCollider>([](SphereCollider& s) { s.radius = 0.25f; });
+                }
             }
             g.AddComponent<Rigidbody>([&](Rigidbody& r) {
                 r.mass = 1.0f + static_cast<float>(i % 3);
@@ -103,7 +113,8 @@ Outcome Pile(int threads) {
         return bodies;
     };
     auto move = [&](int) {
-        for (Rigidbody* bar : bars) bar->MovePosition(bar->GetTransform().GetPosition() + glm::vec3(4.0f * kStep, 0, 0));
+        for (Rigidbody* bar : bars)
+            bar->MovePosition(bar->GetTransform().GetPosition() + glm::vec3(4.0f * kStep, 0, 0));
     };
     return Simulate(threads, {60, 1, 60}, 120, build, move);
 }

@@ -76,7 +76,8 @@ protected:
         return g;
     }
 
-    GameObject& KinematicBox(const std::string& name, const glm::vec3& at, const glm::vec3& size, int layer = 0) {
+    GameObject& KinematicBox(const std::string& name, const glm::vec3& at, const glm::vec3& size,
+                             int layer = 0) {
         GameObject& g = GameObject::Create(name);
         g.SetLayer(layer);
         g.GetTransform().SetPosition(at);

@@ -56,7 +56,7 @@ TEST(ProximityGateTest, FindsPartnersAcrossCellsHugeBoxesAndNegativeCoordinates)
         bool near;
     };
     const Case cases[] = {
-        {Box(1.9f, 0, 0), Box(2.1f, 0, 0), true},                   // across a cell border
+        {Box(1.9f, 0, 0), Box(2.1f, 0, 0), true},                    // across a cell border
         {Box(-7.9f, -3, -5), Box(-8.2f, -3, -5), true},              // negative cells
         {Box(0, 0, 0), {{-500, -1, -500}, {500, 0.0f, 500}}, true},  // a box spanning many cells
         {Box(0, 3, 0), {{-500, -1, -500}, {500, 0.0f, 500}}, false}, // above it
@@ -82,7 +82,9 @@ TEST(ProximityGateTest, PartsOfOneBodyAreNotEachOthersPartners) {
 TEST(ProximityGateTest, ManyBoxesOnlyThoseNearAPartner) {
     ProximityGate gate;
     std::vector<int> bones;
-    for (int i = 0; i < 2000; ++i) bones.push_back(gate.Add(Box(static_cast<float>(i % 50), 1, static_cast<float>(i / 50)), kBone, kWeapons, true));
+    for (int i = 0; i < 2000; ++i)
+        bones.push_back(
+            gate.Add(Box(static_cast<float>(i % 50), 1, static_cast<float>(i / 50)), kBone, kWeapons, true));
     gate.Add(Box(10, 1, 10, 0.3f), kWeapon, kBones, false);
     gate.Solve();
     int near = 0;
@@ -117,7 +119,8 @@ TEST(ProximityGateTest, LookupsOnThePoolMarkWhatEveryPairTestMarks) {
         auto solve = [&](WorkerPool* with) {
             ProximityGate gate;
             for (size_t i = 0; i < boxes.size(); ++i)
-                gate.Add(boxes[i], layers[i], layers[i] == kBone ? kWeapons : kBones, gated(static_cast<int>(i)));
+                gate.Add(boxes[i], layers[i], layers[i] == kBone ? kWeapons : kBones,
+                         gated(static_cast<int>(i)));
             gate.Solve(with);
             std::vector<bool> near;
             for (int i = 0; i < c.bones; ++i) near.push_back(gate.IsNear(i));

@@ -52,12 +52,13 @@ TEST_F(QueryTest, RayReportsTheNearestHitOnTheMaskedLayers) {
     EXPECT_NEAR(hit.distance, 1000.0f, 1e-2f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
 
-    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit, 4.0f));              // too short
-    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit, 100.0f, 1u << 3));   // nothing on that layer
-    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 0}, hit));                    // no direction
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit, 4.0f));            // too short
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit, 100.0f, 1u << 3)); // nothing on that layer
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 0}, hit));                  // no direction
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {-1, 0, 0}, hit, Physics::kInfinity, 1u << kUnitLayer));
 
-    const std::vector<RaycastHit> all = Physics::RaycastAll({0, 1, 0}, {1, 0, 0}, Physics::kInfinity, 1u << kUnitLayer);
+    const std::vector<RaycastHit> all =
+        Physics::RaycastAll({0, 1, 0}, {1, 0, 0}, Physics::kInfinity, 1u << kUnitLayer);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_NEAR(all[0].distance, 4.5f, 1e-4f);
     EXPECT_NEAR(all[1].distance, 9.5f, 1e-4f);
@@ -88,11 +89,13 @@ TEST_F(QueryTest, TriggersAreSkippedUnlessAsked) {
     Steps(1);
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit));
-    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit, 100, Physics::kAllLayers, QueryTriggerInteraction::Collide));
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit, 100, Physics::kAllLayers,
+                                 QueryTriggerInteraction::Collide));
     EXPECT_FALSE(Physics::CheckSphere({5, 1, 0}, 0.2f));
     Physics::SetQueriesHitTriggers(true);
     EXPECT_TRUE(Physics::CheckSphere({5, 1, 0}, 0.2f));
-    EXPECT_FALSE(Physics::CheckSphere({5, 1, 0}, 0.2f, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(Physics::CheckSphere({5, 1, 0}, 0.2f, Physics::kDefaultRaycastLayers,
+                                      QueryTriggerInteraction::Ignore));
 }
 
 TEST_F(QueryTest, SphereCheckAndOverlapHonourTheMask) {
@@ -171,7 +174,7 @@ TEST_F(QueryTest, RaysMeetAStaticBoxExactlyOnItsFace) {
     });
     Steps(1);
     struct Case {
-        glm::vec3 from, dir;    // in the block's own space
+        glm::vec3 from, dir; // in the block's own space
         bool hits;
         glm::vec3 point, normal; // likewise
     };

@@ -20,7 +20,9 @@ void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, float toleran
 // Semi-implicit Euler from rest under gravity g: after n steps of dt,
 // v = g n dt and the height dropped is g dt² n (n + 1) / 2.
 float FallVelocity(int n) { return -9.81f * kStep * static_cast<float>(n); }
-float FallHeight(float y0, int n) { return y0 - 9.81f * kStep * kStep * static_cast<float>(n * (n + 1)) / 2.0f; }
+float FallHeight(float y0, int n) {
+    return y0 - 9.81f * kStep * kStep * static_cast<float>(n * (n + 1)) / 2.0f;
+}
 
 class RigidbodyTest : public PhysicsTest {};
 
@@ -84,7 +86,7 @@ TEST_F(RigidbodyTest, ForcesActOverTheNextStepOnly) {
     auto& rb = *g.GetComponent<Rigidbody>();
     rb.useGravity = false;
     Steps(1);
-    rb.AddForce({10, 0, 0}, ForceMode::Force);        // a = 5
+    rb.AddForce({10, 0, 0}, ForceMode::Force);       // a = 5
     rb.AddForce({0, 0, 1}, ForceMode::Acceleration); // a = 1 whatever the mass
     Steps(1);
     ExpectVec(rb.velocity, {5 * kStep, 0, 1 * kStep});
@@ -218,10 +220,12 @@ TEST_F(RigidbodyTest, KinematicBodyUnderATurningParentIsRebuiltOnlyWhenItsSizeCh
         blade.AddComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
         Steps(1);
         for (int i = 1; i <= 40; ++i) {
-            hand.GetTransform().SetLocalRotation(glm::angleAxis(0.37f * static_cast<float>(i), glm::normalize(glm::vec3(1, 2, 3))));
+            hand.GetTransform().SetLocalRotation(
+                glm::angleAxis(0.37f * static_cast<float>(i), glm::normalize(glm::vec3(1, 2, 3))));
             hand.GetTransform().SetLocalPosition({0.05f * static_cast<float>(i), 1, 0});
             Steps(1);
-            ASSERT_EQ(PhysicsWorld::Get().Stats().bodiesBuilt, 0) << "step " << i << ", hand scale x " << handScale.x;
+            ASSERT_EQ(PhysicsWorld::Get().Stats().bodiesBuilt, 0)
+                << "step " << i << ", hand scale x " << handScale.x;
         }
         blade.GetTransform().SetLocalScale({1.02f, 1, 1});
         Steps(1);

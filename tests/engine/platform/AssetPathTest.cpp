@@ -23,8 +23,10 @@ protected:
         AssetPath::SetOverride({});
     }
     void TearDown() override {
-        if (_previousEnv) ::setenv("BS_ASSETS_DIR", _previousEnv->c_str(), 1);
-        else ::unsetenv("BS_ASSETS_DIR");
+        if (_previousEnv)
+            ::setenv("BS_ASSETS_DIR", _previousEnv->c_str(), 1);
+        else
+            ::unsetenv("BS_ASSETS_DIR");
         AssetPath::SetOverride({});
         std::filesystem::remove_all(_dir);
     }

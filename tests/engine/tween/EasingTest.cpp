@@ -46,13 +46,16 @@ const Reference kReferences[] = {
     {EasingType::InOutQuad, [](double x) { return x < 0.5 ? 2 * x * x : 1 - std::pow(-2 * x + 2, 2) / 2; }},
     {EasingType::InCubic, [](double x) { return x * x * x; }},
     {EasingType::OutCubic, [](double x) { return 1 - std::pow(1 - x, 3); }},
-    {EasingType::InOutCubic, [](double x) { return x < 0.5 ? 4 * x * x * x : 1 - std::pow(-2 * x + 2, 3) / 2; }},
+    {EasingType::InOutCubic,
+     [](double x) { return x < 0.5 ? 4 * x * x * x : 1 - std::pow(-2 * x + 2, 3) / 2; }},
     {EasingType::InQuart, [](double x) { return std::pow(x, 4); }},
     {EasingType::OutQuart, [](double x) { return 1 - std::pow(1 - x, 4); }},
-    {EasingType::InOutQuart, [](double x) { return x < 0.5 ? 8 * std::pow(x, 4) : 1 - std::pow(-2 * x + 2, 4) / 2; }},
+    {EasingType::InOutQuart,
+     [](double x) { return x < 0.5 ? 8 * std::pow(x, 4) : 1 - std::pow(-2 * x + 2, 4) / 2; }},
     {EasingType::InQuint, [](double x) { return std::pow(x, 5); }},
     {EasingType::OutQuint, [](double x) { return 1 - std::pow(1 - x, 5); }},
-    {EasingType::InOutQuint, [](double x) { return x < 0.5 ? 16 * std::pow(x, 5) : 1 - std::pow(-2 * x + 2, 5) / 2; }},
+    {EasingType::InOutQuint,
+     [](double x) { return x < 0.5 ? 16 * std::pow(x, 5) : 1 - std::pow(-2 * x + 2, 5) / 2; }},
     {EasingType::InExpo, [](double x) { return x == 0 ? 0 : std::pow(2, 10 * x - 10); }},
     {EasingType::OutExpo, [](double x) { return x == 1 ? 1 : 1 - std::pow(2, -10 * x); }},
     {EasingType::InOutExpo,
@@ -64,7 +67,8 @@ const Reference kReferences[] = {
     {EasingType::OutCirc, [](double x) { return std::sqrt(1 - std::pow(x - 1, 2)); }},
     {EasingType::InOutCirc,
      [](double x) {
-         return x < 0.5 ? (1 - std::sqrt(1 - std::pow(2 * x, 2))) / 2 : (std::sqrt(1 - std::pow(-2 * x + 2, 2)) + 1) / 2;
+         return x < 0.5 ? (1 - std::sqrt(1 - std::pow(2 * x, 2))) / 2
+                        : (std::sqrt(1 - std::pow(-2 * x + 2, 2)) + 1) / 2;
      }},
     {EasingType::InElastic,
      [](double x) {
@@ -92,7 +96,9 @@ const Reference kReferences[] = {
     {EasingType::InBounce, [](double x) { return 1 - OutBounceRef(1 - x); }},
     {EasingType::OutBounce, OutBounceRef},
     {EasingType::InOutBounce,
-     [](double x) { return x < 0.5 ? (1 - OutBounceRef(1 - 2 * x)) / 2 : (1 + OutBounceRef(2 * x - 1)) / 2; }},
+     [](double x) {
+         return x < 0.5 ? (1 - OutBounceRef(1 - 2 * x)) / 2 : (1 + OutBounceRef(2 * x - 1)) / 2;
+     }},
     {EasingType::Flash, [](double x) { return TriangleRef(x); }},
     {EasingType::InFlash, [](double x) { return TriangleRef(x * x); }},
     {EasingType::OutFlash, [](double x) { return TriangleRef(1 - (1 - x) * (1 - x)); }},
@@ -124,8 +130,8 @@ TEST(Easing, ParamsShapeBackElasticAndFlash) {
 
     EaseParams three;
     three.flashes = 3;
-    EXPECT_FLOAT_EQ(Ease(EasingType::Flash, 1, three), 1);            // odd count ends at 1
-    EXPECT_FLOAT_EQ(Ease(EasingType::Flash, 0.5f, three), 0.5f);      // falling stroke
+    EXPECT_FLOAT_EQ(Ease(EasingType::Flash, 1, three), 1);       // odd count ends at 1
+    EXPECT_FLOAT_EQ(Ease(EasingType::Flash, 0.5f, three), 0.5f); // falling stroke
     EXPECT_FLOAT_EQ(Ease(EasingType::Flash, 1.0f / 3.0f, three), 1);
 
     EaseParams wide;

@@ -20,10 +20,12 @@ protected:
             TweenManager::Update(dt, dt);
         }
     }
-    std::string Stamp(const std::string& event) const { return withTimes ? event + " @" + std::to_string(now) : event; }
+    std::string Stamp(const std::string& event) const {
+        return withTimes ? event + " @" + std::to_string(now) : event;
+    }
     Tween Track(int slot, const std::string& name, float end, float duration) {
-        return TweenManager::To([this, slot] { return values[slot]; }, [this, slot](float v) { values[slot] = v; },
-                                end, duration)
+        return TweenManager::To([this, slot] { return values[slot]; },
+                                [this, slot](float v) { values[slot] = v; }, end, duration)
             .SetEase(EasingType::Linear)
             .OnStart([this, name] { log.push_back(Stamp(name + " start")); })
             .OnComplete([this, name] { log.push_back(Stamp(name + " complete")); });
@@ -59,8 +61,8 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksRunOnTime) {
     EXPECT_FLOAT_EQ(values[2], 0.5f);
     Step(0.25f, 2);
     const std::vector<std::string> expected = {
-        "A start @0.250000",    "B start @0.250000",   "D start @0.250000", "B complete @0.500000",
-        "D complete @0.500000", "at 0.75 @0.750000",   "A complete @1.000000", "at 1.5 @1.500000",
+        "A start @0.250000",    "B start @0.250000",    "D start @0.250000",           "B complete @0.500000",
+        "D complete @0.500000", "at 0.75 @0.750000",    "A complete @1.000000",        "at 1.5 @1.500000",
         "C start @1.500000",    "C complete @2.500000", "sequence complete @2.500000",
     };
     EXPECT_EQ(log, expected);
@@ -103,7 +105,8 @@ TEST_F(SequenceTest, NestedDelayShiftsTheTweenWithinTheSequence) {
 TEST_F(SequenceTest, ChainedTweensOnOneTargetAndRestartLoops) {
     float x = 0;
     auto to = [&](float end) {
-        return TweenManager::To([&] { return x; }, [&](float v) { x = v; }, end, 0.5f).SetEase(EasingType::Linear);
+        return TweenManager::To([&] { return x; }, [&](float v) { x = v; }, end, 0.5f)
+            .SetEase(EasingType::Linear);
     };
     int steps = 0;
     Sequence s = TweenManager::NewSequence();
@@ -135,8 +138,8 @@ TEST_F(SequenceTest, YoyoPlaysBackAndRunsCallbacksBothWays) {
     }
     EXPECT_EQ(a, (std::vector<float>{0.5f, 1, 1, 1, 1, 1, 0.5f, 0}));
     EXPECT_EQ(b, (std::vector<float>{0, 0, 0.5f, 1, 0.5f, 0, 0, 0}));
-    const std::vector<std::string> expected = {"A start", "A complete", "mid",  "B start", "B complete",
-                                               "step",    "mid",        "step", "sequence complete"};
+    const std::vector<std::string> expected = {
+        "A start", "A complete", "mid", "B start", "B complete", "step", "mid", "step", "sequence complete"};
     log.erase(std::remove(log.begin(), log.end(), "sequence complete"), log.end());
     EXPECT_EQ(log, std::vector<std::string>(expected.begin(), expected.end() - 1));
     EXPECT_FALSE(s.IsActive());
@@ -238,10 +241,11 @@ TEST_F(SequenceTest, ACallbackCompletingAnotherSequenceMidStepKeepsTheOrder) {
     withTimes = false;
     Sequence other;
     Sequence s = TweenManager::NewSequence();
-    s.InsertCallback(0.25f, [&] {
-         log.push_back("at 0.25");
-         other.Complete();
-     })
+    s.InsertCallback(0.25f,
+                     [&] {
+                         log.push_back("at 0.25");
+                         other.Complete();
+                     })
         .InsertCallback(0.5f, Mark("at 0.5"))
         .InsertCallback(0.75f, Mark("at 0.75"))
         .Insert(0, Track(0, "S", 1, 1));
@@ -250,8 +254,8 @@ TEST_F(SequenceTest, ACallbackCompletingAnotherSequenceMidStepKeepsTheOrder) {
     other.Append(Track(1, "O", 1, 0.5f));
     // One step crosses every item of both timelines.
     Step(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"S start", "at 0.25", "other 1", "other 2", "O start", "O complete",
-                                             "at 0.5", "at 0.75", "S complete"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"S start", "at 0.25", "other 1", "other 2", "O start",
+                                             "O complete", "at 0.5", "at 0.75", "S complete"}));
 }
 
 TEST_F(SequenceTest, ASequenceBuiltAfterOthersEndedPlaysOnlyItsOwnItems) {

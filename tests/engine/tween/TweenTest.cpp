@@ -57,8 +57,8 @@ TEST_F(TweenTest, CallbacksRunInLifecycleOrder) {
         .OnKill([&] { log.push_back("kill"); });
     Step(0.25f, 5);
     const std::vector<std::string> expected = {
-        "start", "update 0.500000", "step", "update 0.000000", "update 0.500000",
-        "update 1.000000", "step", "complete", "kill",
+        "start", "update 0.500000", "step", "update 0.000000", "update 0.500000", "update 1.000000",
+        "step",  "complete",        "kill",
     };
     EXPECT_EQ(log, expected);
 }
@@ -66,7 +66,7 @@ TEST_F(TweenTest, CallbacksRunInLifecycleOrder) {
 TEST_F(TweenTest, StartValuesAreCapturedAfterTheDelay) {
     LinearTo(10, 1).SetDelay(0.5f).OnStart([&] { log.push_back("start"); });
     Step(0.25f);
-    x = 6; // moved by someone else during the delay
+    x = 6;       // moved by someone else during the delay
     Step(0.25f); // the delay ends exactly here: the tween starts from 6
     EXPECT_EQ(log.size(), 1u);
     EXPECT_FLOAT_EQ(x, 6);
@@ -96,14 +96,22 @@ TEST_F(TweenTest, ZeroDurationCompletesOnTheNextUpdate) {
 TEST_F(TweenTest, IntTweenRoundsHalvesToEven) {
     int value = 0;
     std::vector<int> seen;
-    TweenManager::To([&] { return value; }, [&](int v) { value = v; seen.push_back(v); }, 10, 1.0f)
+    TweenManager::To([&] { return value; },
+                     [&](int v) {
+                         value = v;
+                         seen.push_back(v);
+                     },
+                     10, 1.0f)
         .SetEase(EasingType::Linear);
     Step(0.25f, 4);
     EXPECT_EQ(seen, (std::vector<int>{2, 5, 8, 10})); // 2.5 -> 2, 7.5 -> 8
 }
 
 TEST_F(TweenTest, LoopTypes) {
-    struct Case { LoopType type; std::vector<float> values; };
+    struct Case {
+        LoopType type;
+        std::vector<float> values;
+    };
     const Case cases[] = {
         {LoopType::Restart, {0.5f, 0, 0.5f, 1}},
         {LoopType::Yoyo, {0.5f, 1, 0.5f, 0}},
@@ -217,7 +225,8 @@ TEST_F(TweenTest, ScaledTweensStandStillAtTimeScaleZero) {
 
 TEST_F(TweenTest, DelayedCallsOnGameAndRealTime) {
     TweenManager::DelayedCall(0.5f, [&] { log.push_back("game"); });
-    TweenManager::DelayedCall(0.5f, [&] { log.push_back("real"); }, true);
+    TweenManager::DelayedCall(
+        0.5f, [&] { log.push_back("real"); }, true);
     TweenManager::Update(0, 0.5f);
     EXPECT_EQ(log, std::vector<std::string>{"real"});
     TweenManager::Update(0.25f, 0);
@@ -299,9 +308,11 @@ TEST_F(TweenTest, PauseAndPlay) {
 TEST_F(TweenTest, KillingFromInsideCallbacks) {
     // A tween killing itself from OnUpdate stops at once.
     Tween self;
-    self = LinearTo(1, 1).OnUpdate([&] {
-        if (x >= 0.5f) self.Kill();
-    }).OnComplete([&] { log.push_back("self complete"); });
+    self = LinearTo(1, 1)
+               .OnUpdate([&] {
+                   if (x >= 0.5f) self.Kill();
+               })
+               .OnComplete([&] { log.push_back("self complete"); });
     // One tween's completion kills another and everything else.
     float y = 0, z = 0;
     Tween victim = TweenManager::To([&] { return y; }, [&](float v) { y = v; }, 1.0f, 2.0f);
@@ -360,7 +371,8 @@ TEST_F(TweenTest, VectorAndRotationTweens) {
     TweenManager::To([&] { return colour; }, [&](glm::vec4 v) { colour = v; }, glm::vec4(0), 1.0f)
         .SetEase(EasingType::Linear);
     glm::quat slerped(1, 0, 0, 0);
-    TweenManager::To([&] { return slerped; }, [&](glm::quat q) { slerped = q; }, QuatFromEuler({0, 270, 0}), 1.0f)
+    TweenManager::To([&] { return slerped; }, [&](glm::quat q) { slerped = q; }, QuatFromEuler({0, 270, 0}),
+                     1.0f)
         .SetEase(EasingType::Linear);
     glm::quat fast = QuatFromEuler({0, 350, 0});
     TweenManager::ToRotation([&] { return fast; }, [&](glm::quat q) { fast = q; }, glm::vec3(0, 30, 0), 1.0f)
@@ -399,7 +411,12 @@ TEST_F(TweenTest, SpeedBasedRotationUsesDegreesPerSecond) {
 TEST_F(TweenTest, FadeIsClampedAndCustomCurveDrivesProgress) {
     float alpha = 0;
     std::vector<float> seen;
-    TweenManager::DoFade([&] { return alpha; }, [&](float a) { alpha = a; seen.push_back(a); }, 1.0f, 1.0f)
+    TweenManager::DoFade([&] { return alpha; },
+                         [&](float a) {
+                             alpha = a;
+                             seen.push_back(a);
+                         },
+                         1.0f, 1.0f)
         .SetEase(EasingType::OutBack);
     Step(0.25f, 4);
     for (float a : seen) EXPECT_LE(a, 1.0f);
@@ -429,10 +446,12 @@ TEST_F(TweenTest, ACallbackMayReplaceOrDropItselfWhileItRuns) {
     log.clear();
     const std::string dropped = "dropped callback with a long enough name";
     Tween u;
-    u = LinearTo(1, 1).OnStepComplete([&, dropped] {
-        u.OnStepComplete(nullptr);
-        log.push_back(dropped);
-    }).SetLoops(3);
+    u = LinearTo(1, 1)
+            .OnStepComplete([&, dropped] {
+                u.OnStepComplete(nullptr);
+                log.push_back(dropped);
+            })
+            .SetLoops(3);
     Step(1, 3);
     EXPECT_EQ(log, std::vector<std::string>{dropped});
 }
