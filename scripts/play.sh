@@ -20,7 +20,7 @@ if [ "$needs_display" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:
     cat >&2 <<'MSG'
 error: no display to open the game's window on (DISPLAY and WAYLAND_DISPLAY are not set).
   Run without a window:       ./scripts/play.sh --headless --frames 600
-  Or on a virtual display:    xvfb-run -a -s "-screen 0 1280x1440x24" ./scripts/play.sh --frames 60 --screenshot shot.png
+  Or on a virtual display:    xvfb-run -a -s "-screen 0 1280x1440x24" ./scripts/play.sh --skip-logo --frames 60 --screenshot shot.png
 MSG
     exit 1
 fi

@@ -72,6 +72,6 @@ int main(int argc, char** argv) {
     eng::World world;
     eng::AudioSystem audio(world, options.headless ? eng::AudioOutput::Loopback : eng::AudioOutput::Speakers);
     eng::Haptics::Open(options.headless);
-    GameSession session(options.headless);
+    GameSession session(options.headless, options.skipLogo);
     return eng::Application::Run(options);
 }

@@ -78,11 +78,11 @@ void AddFighter(std::vector<LogoPart>& parts, eng::Transform& root, const glm::v
 
 } // namespace
 
-void BootScenes::Boot() {
+void BootScenes::Boot(bool skipLogo) {
     SynthSounds::RegisterAll();
     PanelTemplates::RegisterAll();
     Register();
-    eng::SceneManager::LoadScene(static_cast<int>(SceneIndex::Logo));
+    eng::SceneManager::LoadScene(static_cast<int>(skipLogo ? SceneIndex::Splash : SceneIndex::Logo));
 }
 
 void BootScenes::Register() {

@@ -13,9 +13,9 @@
 class BootScenes {
 public:
     // Synthesises the sounds, registers the interface's templates and the three scenes on
-    // the current world and asks for the logo scene. The configuration must have been read
-    // (ConfigManager::LoadAssets).
-    static void Boot();
+    // the current world and asks for the logo scene (with `skipLogo`, for the Splash scene
+    // directly). The configuration must have been read (ConfigManager::LoadAssets).
+    static void Boot(bool skipLogo = false);
     // Registers the three scenes on the current world.
     static void Register();
     // Replaces the gameplay scene's builder; it takes effect at the next load of that scene.

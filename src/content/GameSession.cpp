@@ -12,7 +12,7 @@ void GameSession::RegisterScreenTemplates() {
     PlayScreenTemplate::Register();
 }
 
-GameSession::GameSession(bool headless) {
+GameSession::GameSession(bool headless, bool skipLogo) {
     // The interface shows a render texture through the GL texture the 3D renderer drew it into.
     if (!headless && !eng::CanvasPainter::textureResolver) {
         eng::CanvasPainter::textureResolver = [](const eng::RenderTexture& texture) -> std::uintptr_t {
@@ -22,5 +22,5 @@ GameSession::GameSession(bool headless) {
     }
     RegisterScreenTemplates();
     GameplayScene::Install();
-    BootScenes::Boot();
+    BootScenes::Boot(skipLogo);
 }

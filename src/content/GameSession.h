@@ -10,7 +10,8 @@
 //   return eng::Application::Run(options);
 class GameSession {
 public:
-    explicit GameSession(bool headless);
+    // `skipLogo` boots without the logo scene (the --skip-logo option).
+    explicit GameSession(bool headless, bool skipLogo = false);
 
     // Registers the battle screens' templates with the template registry.
     static void RegisterScreenTemplates();

@@ -81,4 +81,11 @@ TEST_F(BootScenesTest, BootsThroughTheLogoAndSplashIntoTheGameplaySceneWithMusic
     EXPECT_GT(peak, 0.05f) << "the game is heard";
 }
 
+TEST_F(BootScenesTest, SkippingTheLogoStartsAtSplashAndReachesTheGameplaySceneWithinASecond) {
+    BootScenes::Boot(true);
+    ASSERT_TRUE(RunUntil([&] { return ActiveScene() == 1; }, 0.1)) << "Splash is the first scene";
+    EXPECT_TRUE(GameManager::Instance());
+    EXPECT_TRUE(RunUntil([&] { return ActiveScene() == 2; }, 1.0));
+}
+
 } // namespace

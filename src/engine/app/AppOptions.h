@@ -31,6 +31,9 @@ struct AppOptions {
     bool scriptedInput = false;
     // Show the interface gallery (every widget of the toolkit) instead of the game.
     bool gallery = false;
+    // Boot straight into the managers' scene, leaving out the logo's fades and hold, so a
+    // short run (a screenshot after a few frames) reaches the arrange-team screen.
+    bool skipLogo = false;
     // Stop after this many frames; 0 runs until the player (or the game) quits.
     int frames = 0;
     // Write the last frame here as a PNG; empty for none.

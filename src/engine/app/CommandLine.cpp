@@ -42,9 +42,9 @@ struct OptionSpec {
     OptionKind kind;
 };
 constexpr OptionSpec kOptions[] = {
-    {"--headless", OptionKind::Flag}, {"--gallery", OptionKind::Flag},  {"--help", OptionKind::Flag},
-    {"-h", OptionKind::Flag},         {"--frames", OptionKind::Frames}, {"--screenshot", OptionKind::Path},
-    {"--data-dir", OptionKind::Path}, {"--seed", OptionKind::Seed},
+    {"--headless", OptionKind::Flag},   {"--gallery", OptionKind::Flag},  {"--skip-logo", OptionKind::Flag},
+    {"--help", OptionKind::Flag},       {"-h", OptionKind::Flag},         {"--frames", OptionKind::Frames},
+    {"--screenshot", OptionKind::Path}, {"--data-dir", OptionKind::Path}, {"--seed", OptionKind::Seed},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -105,6 +105,10 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
             }
             if (name == "--gallery") {
                 result.options.gallery = true;
+                continue;
+            }
+            if (name == "--skip-logo") {
+                result.options.skipLogo = true;
                 continue;
             }
             CommandLineResult help;
@@ -176,6 +180,8 @@ std::string CommandLine::Usage(std::string_view program, const std::vector<Subco
             "                     per frame and frames run as fast as they can\n"
             "  --gallery          show the interface gallery (every widget of the interface\n"
             "                     toolkit) instead of the game; a developer tool\n"
+            "  --skip-logo        start at the arrange-team screen without the logo's 3.6 s\n"
+            "                     (for screenshots: --skip-logo --frames 60 --screenshot a.png)\n"
             "  --frames N         stop after N frames (N >= 1); default: run until quit\n"
             "  --screenshot PATH  save the last frame as a PNG and exit; stops after --frames N,\n"
             "                     or after 3 frames when --frames is not given; needs a window\n"

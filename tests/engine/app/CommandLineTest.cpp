@@ -95,6 +95,23 @@ TEST(CommandLineTest, MistakesAreUsageErrorsNamingTheArgument) {
     }
 }
 
+TEST(CommandLineTest, FlagsSetTheirOwnOptionOnly) {
+    struct FlagCase {
+        std::string flag;
+        bool AppOptions::*member;
+    };
+    const std::vector<FlagCase> flags = {{"--headless", &AppOptions::headless},
+                                         {"--gallery", &AppOptions::gallery},
+                                         {"--skip-logo", &AppOptions::skipLogo}};
+    for (const FlagCase& c : flags) {
+        SCOPED_TRACE(c.flag);
+        CommandLineResult r = CommandLine::Parse({c.flag});
+        ASSERT_EQ(r.action, Action::Run) << r.error;
+        for (const FlagCase& other : flags) EXPECT_EQ(r.options.*other.member, &other == &c) << other.flag;
+        EXPECT_EQ(CommandLine::Parse({c.flag + "=1"}).action, Action::Error) << "a flag takes no value";
+    }
+}
+
 TEST(CommandLineTest, HelpWinsOverLaterArgumentsButNotEarlierMistakes) {
     EXPECT_EQ(CommandLine::Parse({"--help"}).action, Action::Help);
     EXPECT_EQ(CommandLine::Parse({"-h"}).action, Action::Help);
@@ -125,8 +142,8 @@ TEST(CommandLineTest, FirstPositionalWordSelectsASubcommandThatGetsTheRest) {
 TEST(CommandLineTest, UsageListsEveryOptionAndSubcommand) {
     const std::string usage = CommandLine::Usage("battle-sandbox", {{"sim", "run battles headless"}});
     for (const char* word :
-         {"battle-sandbox", "--headless", "--frames N", "--screenshot PATH", "--data-dir DIR", "--seed N",
-          "--help", "0x5EED", "sim", "run battles headless"}) {
+         {"battle-sandbox", "--headless", "--skip-logo", "--frames N", "--screenshot PATH", "--data-dir DIR",
+          "--seed N", "--help", "0x5EED", "sim", "run battles headless"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(usage.back(), '\n');
