@@ -27,7 +27,7 @@
 #include <map>
 #include <vector>
 
-#include "battle/BattleSimulator.h"
+#include "app/BattleSimulator.h"
 #include "battle/TimeManager.h"
 #include "battle/Unit.h"
 #include "battle/UnitController.h"

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/BattleSimulator.h"
+#include "app/BattleSimulator.h"
 #include "engine/core/Log.h"
 #include "game/ConfigManager.h"
 

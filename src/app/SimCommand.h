@@ -1,5 +1,5 @@
 #pragma once
-// `battle-sandbox sim ...`: the headless battle simulator (see battle/BattleSimulator.h).
+// `battle-sandbox sim ...`: the headless battle simulator (see app/BattleSimulator.h).
 #include <string>
 #include <vector>
 

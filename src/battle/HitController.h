@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Relay.h"
+#include "foundation/TypeSound.h"
 #include "foundation/ZelBehaviour.h"
-#include "ui/TypeSound.h"
 
 namespace eng {
 class Rigidbody;

@@ -11,9 +11,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "foundation/EventGlobalManager.h"
 #include "foundation/Utils.h"
 #include "game/UnitConfig.h"
-#include "screens/PlayScreen.h"
 #include "ui/AudioAssistant.h"
 
 void UnitController::Awake() {
@@ -118,7 +118,7 @@ void UnitController::Freeze() {
         if (!c) return;
         if (AudioAssistant* audio = AudioAssistant::Instance()) audio->Shot(TypeSound::BattleEnd);
         const BattleResult result = c->DecideResult();
-        if (PlayScreen* screen = PlayScreen::Instance()) screen->End(result);
+        if (EventGlobalManager* hub = EventGlobalManager::Instance()) hub->OnBattleEnd.Dispatch(result);
         c->onBattleEnd.Dispatch(result);
     });
 }

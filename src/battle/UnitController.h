@@ -4,9 +4,9 @@
 // with a time freeze and a result.
 #include <vector>
 
-#include "battle/BattleResult.h"
 #include "battle/UnitSide.h"
 #include "engine/core/Relay.h"
+#include "foundation/BattleResult.h"
 #include "foundation/StateMachineBase.h"
 
 namespace eng {
@@ -44,7 +44,7 @@ public:
     void RemoveAllUnit();
     void StartBattle();
 
-    // Raised with the result when a battle has ended (after the play screen was told).
+    // Raised with the result when a battle has ended (after the event hub's OnBattleEnd).
     eng::Relay<BattleResult> onBattleEnd;
     // The result the teams give now (the table of the end-of-battle check).
     BattleResult DecideResult() const;

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/GameStartup.h"
 #include "content/PanelTemplates.h"
 #include "content/SynthSounds.h"
 #include "engine/audio/AudioListener.h"
@@ -19,9 +20,9 @@
 #include "foundation/EventGlobalManager.h"
 #include "game/ConfigManager.h"
 #include "game/GameManager.h"
-#include "game/LoadingManager.h"
 #include "game/LogoSceneController.h"
 #include "game/SceneIndex.h"
+#include "screens/LoadingManager.h"
 #include "ui/AudioAssistant.h"
 #include "ui/GUIManager.h"
 #include "ui/UILoading.h"
@@ -162,6 +163,7 @@ void BootScenes::BuildSplash(eng::Scene&) {
     });
 
     eng::GameObject::Create("GameManager").AddComponent<GameManager>([](GameManager& gm) {
+        gm.startup = GameStartup::Hooks();
         if (const ConfigAssets* assets = ConfigManager::Assets()) gm.gameSetting = assets->gameSetting;
     });
 }

@@ -1,7 +1,6 @@
 #include "content/PlayScreenTemplate.h"
 
 #include "camera/NavigationUI.h"
-#include "camera/WatchUnitButton.h"
 #include "content/CameraGestures.h"
 #include "content/PanelTemplates.h"
 #include "content/ScreenParts.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiBuilder.h"
 #include "screens/PlayScreen.h"
+#include "screens/SpecUnitButton.h"
 #include "ui/ZelButton.h"
 
 namespace {

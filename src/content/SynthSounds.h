@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "ui/TypeSound.h"
+#include "foundation/TypeSound.h"
 
 class SynthSounds {
 public:

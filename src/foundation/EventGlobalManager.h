@@ -5,6 +5,7 @@
 
 #include "engine/core/Relay.h"
 #include "engine/core/Routine.h"
+#include "foundation/BattleResult.h"
 #include "foundation/Singleton.h"
 
 class EventGlobalManager : public Singleton<EventGlobalManager> {
@@ -19,6 +20,9 @@ public:
     eng::Relay<> OnEverySecondTick;
     // A world position from which a collected key flies to the key counter.
     eng::Relay<glm::vec3> OnCollectKey;
+    // A battle's result, announced once the end-of-battle freeze has completed, before the
+    // battle controller's own onBattleEnd; the play screen listens while it is open.
+    eng::Relay<BattleResult> OnBattleEnd;
 
 public: // engine hooks
     // First activation: starts the tick, whose first dispatch happens at once.

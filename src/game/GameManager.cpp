@@ -11,22 +11,12 @@
 #include "foundation/EventGlobalManager.h"
 #include "game/Database.h"
 #include "game/DateTime.h"
-#include "game/LoadingManager.h"
-#include "screens/ArrangeTeamScreen.h"
-#include "ui/AudioAssistant.h"
-#include "ui/GUIManager.h"
 
 namespace {
 // Share of the screen's size the game renders at.
 constexpr float kResolutionScale = 0.8f;
 constexpr int kHighPerformanceFrameRate = 60;
 constexpr int kSavingFrameRate = 30;
-
-// What the gameplay scene does once it has loaded at start-up.
-void OnGameplayReadyAtStart() {
-    ArrangeTeamScreen::Show();
-    if (AudioAssistant* audio = AudioAssistant::Instance()) audio->PlayMusic("Bg", 0.3f, 0);
-}
 } // namespace
 
 bool GameManager::NetworkAvailable() {
@@ -77,7 +67,7 @@ void GameManager::Awake() {
         data = GameData();
         Database::SaveData();
     }
-    if (GUIManager* gui = GUIManager::Instance()) gui->Init();
+    if (startup.recordLoaded) startup.recordLoaded();
     if (GameManager* registered = Instance()) registered->gameInited = true;
     if (EventGlobalManager* hub = EventGlobalManager::Instance()) hub->OnGameInited.Dispatch();
     lastClaimOnlineGiftTime = eng::Time::GetTime();
@@ -93,8 +83,7 @@ void GameManager::OnEnable() {
 
 void GameManager::Start() {
     if (EventGlobalManager* hub = EventGlobalManager::Instance()) hub->OnUpdateSetting.Dispatch();
-    if (LoadingManager* loader = LoadingManager::Instance())
-        loader->LoadScene(SceneIndex::Gameplay, OnGameplayReadyAtStart, false);
+    if (startup.firstFrame) startup.firstFrame();
 }
 
 void GameManager::OnDestroy() {

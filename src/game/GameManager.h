@@ -2,13 +2,20 @@
 // The app-wide owner of the player record, tying the application's life to it.
 //
 // Creation (Awake): registers itself and survives scene loads, loads the player record (a
-// fresh one is saved at once), announces OnGameInited and starts a new online-gift wait.
+// fresh one is saved at once), runs startup.recordLoaded (the game's initialises the panel
+// manager), announces OnGameInited and starts a new online-gift wait.
 // First frame (Start): announces OnUpdateSetting, which applies the graphics and sound
-// settings, then loads the gameplay scene with its start-up action, which starts the music.
+// settings, then runs startup.firstFrame (the game's loads the gameplay scene with its
+// start-up action, which opens the arrange-team screen and starts the music).
+//
+// The manager sits with the player record, below the interface and the screens; what
+// start-up does above it comes in through `startup`, which the boot scene fills with the
+// game's own (GameStartup).
 // The record is saved (Logout) when the application quits (before the quit flag cuts off
 // Instance), loses focus or is paused; regaining focus or resuming saves nothing.
 //
 // Main thread only.
+#include <functional>
 #include <string>
 
 #include "foundation/Singleton.h"
@@ -25,6 +32,16 @@ public:
     bool gameInited = false;
     // The build's name, store identifier and version numbers (set by the scene).
     ZelGameSetting gameSetting;
+
+    // The steps of start-up that reach above the player record; either may be empty. Set
+    // before creation (in the creating call's initialiser).
+    struct StartupHooks {
+        // During creation, once the record is loaded and before OnGameInited.
+        std::function<void()> recordLoaded;
+        // In the first frame, after OnUpdateSetting.
+        std::function<void()> firstFrame;
+    };
+    StartupHooks startup;
 
 private:
     // Kept with the component; unused.

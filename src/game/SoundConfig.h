@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ui/TypeSound.h"
+#include "foundation/TypeSound.h"
 
 // A music track.
 struct Bgm {

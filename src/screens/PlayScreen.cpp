@@ -4,16 +4,17 @@
 #include "battle/Unit.h"
 #include "battle/UnitController.h"
 #include "camera/NavigationUI.h"
-#include "camera/WatchUnitButton.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Label.h"
 #include "foundation/AnimatorParam.h"
+#include "foundation/EventGlobalManager.h"
 #include "foundation/Utils.h"
-#include "game/LoadingManager.h"
 #include "game/SceneIndex.h"
 #include "screens/ArrangeTeamScreen.h"
+#include "screens/LoadingManager.h"
+#include "screens/SpecUnitButton.h"
 
 std::string_view PlayScreen::ResultTitle(BattleResult result) {
     switch (result) {
@@ -30,6 +31,8 @@ std::string_view PlayScreen::ResultTitle(BattleResult result) {
 void PlayScreen::OnAppear() {
     UIPanel::OnAppear();
     Init();
+    _hub = EventGlobalManager::Instance();
+    if (EventGlobalManager* hub = _hub.Get()) hub->OnBattleEnd.AddListener(this, &PlayScreen::End);
 }
 
 void PlayScreen::OnDisappear() {
@@ -38,6 +41,12 @@ void PlayScreen::OnDisappear() {
     // the cameras alongside the next screen's.
     if (NavigationUI* gestures = navigationUI.Get()) gestures->GetGameObject().SetActive(false);
     if (eng::GameObject* controls = spectatingUI.Get()) controls->SetActive(false);
+    if (EventGlobalManager* hub = _hub.Get()) hub->OnBattleEnd.RemoveListener(this, &PlayScreen::End);
+}
+
+void PlayScreen::OnDestroy() {
+    if (EventGlobalManager* hub = _hub.Get()) hub->OnBattleEnd.RemoveListener(this, &PlayScreen::End);
+    ConcretePanel::OnDestroy();
 }
 
 void PlayScreen::Init() {

@@ -2,10 +2,10 @@
 // The screen shown while a battle runs and after it ends. Its bar holds one spectate button
 // per blue unit on the field when it opened (dead ones included): switching one on follows
 // that unit with its orbit camera and swaps the camera gestures (navigationUI) for the
-// spectating controls; at most one unit is spectated. When the battle controller has frozen
-// time at the end of a fight it calls End with the result: the title is written and the end
-// panel is raised through its animator. Restart reloads the gameplay scene and returns to
-// the arrange-team screen.
+// spectating controls; at most one unit is spectated. While the screen is open it listens to
+// the event hub's OnBattleEnd, which the battle controller raises once it has frozen time at
+// the end of a fight: End writes the title and raises the end panel through its animator. Restart reloads the
+// gameplay scene and returns to the arrange-team screen.
 //
 // Every appearance rebuilds the bar, lowers the end panel and starts in navigation mode with
 // no unit followed. The battle's end does not change the mode: a player who is spectating
@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/BattleResult.h"
 #include "engine/core/Object.h"
+#include "foundation/BattleResult.h"
 #include "ui/ConcretePanel.h"
 
 namespace eng {
@@ -25,6 +25,7 @@ class Label;
 class Template;
 class Transform;
 } // namespace eng
+class EventGlobalManager;
 class NavigationUI;
 class SpecUnitButton;
 
@@ -46,12 +47,14 @@ public:
 
     // The base appear step, then the bar is rebuilt (no isInited check).
     void OnAppear() override;
-    // The base disappear step; the gestures and the spectating controls stop with the screen.
+    // The base disappear step; the gestures and the spectating controls stop with the screen,
+    // and the battle's end is no longer heard.
     void OnDisappear() override;
+    void OnDestroy() override;
 
-    // Called on Instance() by the battle controller once the end-of-battle freeze has
-    // completed: writes the result's title (an unknown result keeps the old one) and raises
-    // the end panel.
+    // Listener of the hub's OnBattleEnd while the screen is open (raised once the
+    // end-of-battle freeze has completed): writes the result's title (an unknown result keeps the old one)
+    // and raises the end panel.
     void End(BattleResult battleResult);
     // Bound to the end panel's restart control: reloads the gameplay scene, then sets the
     // time scale back to 1 and opens the arrange-team screen.
@@ -69,4 +72,6 @@ private:
     std::vector<eng::Ref<SpecUnitButton>> _specUnitButtons;
     // What runs once the gameplay scene has reloaded; made at the first restart and reused.
     std::function<void()> _restartAction;
+    // The hub whose OnBattleEnd is heard while the screen is open.
+    eng::Ref<EventGlobalManager> _hub;
 };

@@ -20,7 +20,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
-#include "ui/TypeSound.h"
+#include "foundation/TypeSound.h"
 
 class ConfigManager;
 class EventGlobalManager;

@@ -16,8 +16,8 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/tween/Easing.h"
 #include "engine/ui/EventHandlers.h"
+#include "foundation/TypeSound.h"
 #include "foundation/ZelBehaviour.h"
-#include "ui/TypeSound.h"
 
 namespace eng {
 class CanvasGroup;

@@ -5,8 +5,8 @@
 // Its volume follows the player's sound setting from the next OnUpdateSetting on (not at
 // creation).
 #include "engine/audio/AudioSource.h"
+#include "foundation/TypeSound.h"
 #include "foundation/ZelBehaviour.h"
-#include "ui/TypeSound.h"
 
 class Sfx3D : public ZelBehaviour {
 public:

@@ -16,8 +16,8 @@
 // Concrete panels follow ConcretePanel (static Instance and Show). Fields are set by the
 // panel's template before the panel is created (AddComponent's initialiser).
 #include "engine/core/Object.h"
+#include "foundation/TypeSound.h"
 #include "foundation/ZelBehaviour.h"
-#include "ui/TypeSound.h"
 #include "ui/UiPanelType.h"
 
 namespace eng {

@@ -3,7 +3,7 @@
 // battlefield and the two unit types, on the real physics engine, headless.
 #include <gtest/gtest.h>
 
-#include "battle/BattleSimulator.h"
+#include "app/BattleSimulator.h"
 #include "battle/TimeManager.h"
 #include "battle/Unit.h"
 #include "battle/UnitController.h"

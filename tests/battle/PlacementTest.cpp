@@ -1,7 +1,7 @@
 // Placement and removal on the real battlefield: zones, cap, clearance, slopes, the eraser.
 #include "BattleFixture.h"
 
-#include "battle/BattleSimulator.h"
+#include "app/BattleSimulator.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"

@@ -6,11 +6,11 @@
 
 #include "battle/BattleFixture.h"
 #include "camera/UnitSpectateController.h"
-#include "camera/WatchUnitButton.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "screens/SpecUnitButton.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/ConfigManager.h"
 #include "game/GameManager.h"
 #include "game/GameTestSupport.h"
-#include "game/LoadingManager.h"
+#include "screens/LoadingManager.h"
 #include "ui/AudioAssistant.h"
 
 namespace {

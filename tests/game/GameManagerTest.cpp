@@ -2,16 +2,18 @@
 // load, the coin balance, and the log-out saves on the platform's lifecycle notifications.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "content/GameStartup.h"
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Screen.h"
 #include "game/Database.h"
 #include "game/GameManager.h"
-#include "game/LoadingManager.h"
 #include "game/ManagersTestSupport.h"
+#include "screens/LoadingManager.h"
 
 using gametest::ManagersRig;
 
@@ -30,8 +32,10 @@ protected:
         eng::Application::SetTargetFrameRate(-1);
     }
 
-    GameManager& CreateManager() {
-        return eng::GameObject::Create("GameManager").AddComponent<GameManager>();
+    GameManager& CreateManager(GameManager::StartupHooks startup = {}) {
+        return eng::GameObject::Create("GameManager").AddComponent<GameManager>([&](GameManager& gm) {
+            gm.startup = std::move(startup);
+        });
     }
 
     ManagersRig rig;
@@ -86,8 +90,31 @@ TEST_F(GameManagerTest, TheFirstSettingsUpdateLowersTheResolutionOnceAndEveryOne
     EXPECT_EQ(eng::Application::TargetFrameRate(), 30);
 }
 
-TEST_F(GameManagerTest, TheFirstFrameLoadsTheGameplayScene) {
+TEST_F(GameManagerTest, StartupStepsRunAtTheirMomentsOnce) {
+    std::vector<std::string> steps;
+    rig.hub->OnGameInited.AddListener(this, 1, [&] { steps.push_back("inited"); });
+    rig.hub->OnUpdateSetting.AddListener(this, 1, [&] { steps.push_back("settings"); });
+    GameManager::StartupHooks hooks;
+    hooks.recordLoaded = [&] {
+        steps.push_back("recordLoaded");
+        EXPECT_NE(rig.RecordOnDisk().find("\"name\":\"Player\""), std::string::npos) << "after the load";
+    };
+    hooks.firstFrame = [&] { steps.push_back("firstFrame"); };
+    CreateManager(std::move(hooks));
+    EXPECT_EQ(steps, (std::vector<std::string>{"recordLoaded", "inited"}));
+    rig.Run(3);
+    EXPECT_EQ(steps, (std::vector<std::string>{"recordLoaded", "inited", "settings", "firstFrame"}));
+}
+
+TEST_F(GameManagerTest, WithoutStartupStepsNothingLoads) {
     CreateManager();
+    rig.Run(30);
+    EXPECT_EQ(rig.gameplayBuilds, 0);
+    EXPECT_TRUE(GameManager::Instance()->gameInited);
+}
+
+TEST_F(GameManagerTest, TheGamesFirstFrameLoadsTheGameplayScene) {
+    CreateManager(GameStartup::Hooks());
     rig.RunUntil([&] { return rig.gameplayBuilds > 0; });
     EXPECT_EQ(rig.gameplayBuilds, 1);
     EXPECT_TRUE(LoadingManager::Instance()->HasSceneAction(SceneIndex::Gameplay))

@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "battle/BattleSimulator.h"
+#include "app/BattleSimulator.h"
 #include "engine/core/Object.h"
 #include "game/ConfigLoader.h"
 

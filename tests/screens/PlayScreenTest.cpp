@@ -4,11 +4,11 @@
 
 #include "camera/NavigationUI.h"
 #include "camera/UnitSpectateController.h"
-#include "camera/WatchUnitButton.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "foundation/AnimatorParam.h"
+#include "screens/SpecUnitButton.h"
 #include "ui/ZelButton.h"
 
 namespace screentest {

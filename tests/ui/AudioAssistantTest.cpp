@@ -6,7 +6,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
-#include "game/LoadingManager.h"
+#include "screens/LoadingManager.h"
 #include "ui/AudioTestRig.h"
 
 using audiotest::AudioRig;

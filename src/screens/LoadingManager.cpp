@@ -1,4 +1,4 @@
-#include "game/LoadingManager.h"
+#include "screens/LoadingManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

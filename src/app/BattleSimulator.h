@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleResult.h"
+#include "foundation/BattleResult.h"
 #include "game/UnitConfigGroup.h"
 
 struct SimTeam {

@@ -8,8 +8,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
-#include "game/LoadingManager.h"
 #include "game/ManagersTestSupport.h"
+#include "screens/LoadingManager.h"
 
 using gametest::ManagersRig;
 

@@ -1,4 +1,4 @@
-#include "camera/WatchUnitButton.h"
+#include "screens/SpecUnitButton.h"
 
 #include "battle/Unit.h"
 #include "camera/UnitSpectateController.h"

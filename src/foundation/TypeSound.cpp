@@ -1,4 +1,4 @@
-#include "ui/TypeSound.h"
+#include "foundation/TypeSound.h"
 
 #include <array>
 

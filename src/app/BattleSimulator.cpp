@@ -1,4 +1,4 @@
-#include "battle/BattleSimulator.h"
+#include "app/BattleSimulator.h"
 
 #include <algorithm>
 #include <chrono>
