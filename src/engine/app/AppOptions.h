@@ -41,6 +41,12 @@ struct AppOptions {
     // Folder of the player's preference store; empty for the platform's per-user folder.
     std::filesystem::path dataDir;
     std::uint32_t seed = defaultSeed;
+    // Window size asked for with --window WIDTHxHEIGHT, in window coordinates; 0 x 0 opens
+    // the portrait design size fitted to the display.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    // Largest side --window accepts.
+    static constexpr int maxWindowSide = 16384;
 };
 
 } // namespace eng

@@ -196,7 +196,7 @@ public:
 
     int Run() {
         std::string error;
-        if (!_window.Open(error)) {
+        if (!_window.Open(error, {_options.windowWidth, _options.windowHeight})) {
             Log::Error(error);
             return static_cast<int>(ExitCode::Failure);
         }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -35,16 +37,27 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text) {
     return value;
 }
 
+// "WIDTHxHEIGHT", each side a whole number from 1 to AppOptions::maxWindowSide.
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    const std::string_view width = text.substr(0, x), height = text.substr(x + 1);
+    std::optional<int> w = ParsePositiveInt(width), h = ParsePositiveInt(height);
+    if (!w || !h || *w > AppOptions::maxWindowSide || *h > AppOptions::maxWindowSide) return std::nullopt;
+    return std::pair{*w, *h};
+}
+
 // Global options; a kind tells how the value is read.
-enum class OptionKind { Flag, Frames, Path, Seed };
+enum class OptionKind { Flag, Frames, Path, Seed, WindowSize };
 struct OptionSpec {
     std::string_view name;
     OptionKind kind;
 };
 constexpr OptionSpec kOptions[] = {
-    {"--headless", OptionKind::Flag},   {"--gallery", OptionKind::Flag},  {"--skip-logo", OptionKind::Flag},
-    {"--help", OptionKind::Flag},       {"-h", OptionKind::Flag},         {"--frames", OptionKind::Frames},
-    {"--screenshot", OptionKind::Path}, {"--data-dir", OptionKind::Path}, {"--seed", OptionKind::Seed},
+    {"--headless", OptionKind::Flag},     {"--gallery", OptionKind::Flag},  {"--skip-logo", OptionKind::Flag},
+    {"--help", OptionKind::Flag},         {"-h", OptionKind::Flag},         {"--frames", OptionKind::Frames},
+    {"--screenshot", OptionKind::Path},   {"--data-dir", OptionKind::Path}, {"--seed", OptionKind::Seed},
+    {"--window", OptionKind::WindowSize},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -145,6 +158,16 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
                 result.options.seed = *seed;
                 break;
             }
+            case OptionKind::WindowSize: {
+                std::optional<std::pair<int, int>> size = ParseWindowSize(value);
+                if (!size) {
+                    return Fail("option --window expects WIDTHxHEIGHT, each side from 1 to " +
+                                std::to_string(AppOptions::maxWindowSide) + " (for example 1080x1920), got " +
+                                Quoted(value));
+                }
+                std::tie(result.options.windowWidth, result.options.windowHeight) = *size;
+                break;
+            }
             case OptionKind::Path:
                 if (value.empty()) return Fail("option " + Quoted(name) + " needs a non-empty path");
                 (name == "--screenshot" ? result.options.screenshotPath : result.options.dataDir) = value;
@@ -161,6 +184,8 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
         }
         if (!framesGiven) result.options.frames = AppOptions::screenshotDefaultFrames;
     }
+    if (result.options.headless && result.options.windowWidth > 0)
+        return Fail("--window sizes the window, and --headless runs without one; drop one of them");
     return result;
 }
 
@@ -188,6 +213,10 @@ std::string CommandLine::Usage(std::string_view program, const std::vector<Subco
             "  --data-dir DIR     keep the player's saved data in DIR (created if missing);\n"
             "                     default: the platform's per-user data folder\n"
             "  --seed N           seed of the random source, decimal or 0x hex (default 0x5EED)\n"
+            "  --window WxH       open the window WIDTH x HEIGHT (for example 720x1280 or\n"
+            "                     1080x1920, phone sizes); on a smaller display it is scaled\n"
+            "                     down keeping its shape, and says so; default: 720x1280\n"
+            "                     fitted to the display\n"
             "  -h, --help         print this text and exit\n";
     if (!subcommands.empty()) {
         text += "\nCommands (everything after the command goes to it):\n";

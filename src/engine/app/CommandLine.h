@@ -10,6 +10,7 @@
 //   --screenshot PATH   save the last frame as a PNG and exit (after --frames, default 3)
 //   --data-dir DIR      folder of the player's preference store
 //   --seed N            seed of the random source (decimal or 0x hex; default 0x5EED)
+//   --window WxH        open the window at this size (scaled down to fit a small display)
 //   --help, -h          print the usage text
 //
 // Options also accept the `--name=value` form.

@@ -30,6 +30,18 @@ void RequestContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 }
 
+// SDL's fallbacks when no windowing system answers; chosen on purpose only through
+// SDL_VIDEODRIVER.
+bool IsFallbackDriver(const char* driver) {
+    const std::string name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+std::string EnvOrEmpty(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value ? value : "";
+}
+
 glm::ivec2 AvailableArea() {
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
@@ -69,13 +81,40 @@ const char* GlString(GLenum name) {
 
 Window::~Window() { Close(); }
 
-bool Window::Open(std::string& error) {
+std::string Window::NoDisplayMessage(const std::string& display) {
+    std::string text =
+        display.empty()
+            ? "no display to open the game's window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+            : "no display to open the game's window on (cannot reach DISPLAY=" + display + ").\n";
+    text += "  Run without a window:       ./scripts/play.sh --headless --frames 600\n"
+            "  Or on a virtual display:    xvfb-run -a -s \"-screen 0 1280x1440x24\" ./scripts/play.sh "
+            "--skip-logo "
+            "--frames 60 --screenshot shot.png";
+    return text;
+}
+
+bool Window::Open(std::string& error, glm::ivec2 requested) {
     BS_ASSERT(!IsOpen());
     if (IsOpen()) return true;
 
     if (!StartVideo(error)) return false;
+#if !defined(__ANDROID__)
+    if (IsFallbackDriver(SDL_GetCurrentVideoDriver()) && EnvOrEmpty("SDL_VIDEODRIVER").empty()) {
+        error = NoDisplayMessage(EnvOrEmpty("DISPLAY"));
+        return false;
+    }
+#endif
 
-    glm::ivec2 size = FitToDisplay({designWidth, designHeight}, AvailableArea());
+    const bool asked = requested.x > 0 && requested.y > 0;
+    const glm::ivec2 available = AvailableArea();
+    glm::ivec2 size = asked ? FitToDisplay(requested, available, 1.0)
+                            : FitToDisplay({designWidth, designHeight}, available);
+    if (asked && size != requested) {
+        Log::Warning("the window " + std::to_string(requested.x) + "x" + std::to_string(requested.y) +
+                     " does not fit the display (" + std::to_string(available.x) + "x" +
+                     std::to_string(available.y) + " usable); opened at " + std::to_string(size.x) + "x" +
+                     std::to_string(size.y) + ", the same shape scaled down");
+    }
     _window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
@@ -90,6 +129,11 @@ bool Window::Open(std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    // A window manager may still refuse the size; then the game lays out for what it got.
+    if (glm::ivec2 got = Size(); asked && got != size) {
+        Log::Warning("asked for a " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                     " window, got " + std::to_string(got.x) + "x" + std::to_string(got.y));
+    }
 
     Log::Info(std::string("video driver ") + SDL_GetCurrentVideoDriver() + ", " + GlString(GL_RENDERER) +
               ", " + GlString(GL_VERSION));
@@ -133,9 +177,9 @@ glm::ivec2 Window::DrawableSize() const {
     return size;
 }
 
-glm::ivec2 Window::FitToDisplay(glm::ivec2 design, glm::ivec2 available) {
+glm::ivec2 Window::FitToDisplay(glm::ivec2 design, glm::ivec2 available, double share) {
     if (design.x <= 0 || design.y <= 0) return {1, 1};
-    double scale = std::min({1.0, 0.9 * available.x / design.x, 0.9 * available.y / design.y});
+    double scale = std::min({1.0, share * available.x / design.x, share * available.y / design.y});
     scale = std::max(scale, 0.0);
     return {std::max(1, static_cast<int>(std::lround(design.x * scale))),
             std::max(1, static_cast<int>(std::lround(design.y * scale)))};

@@ -22,9 +22,14 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Starts SDL video, opens the resizable window and makes its GL context current.
-    // On failure returns false with `error` set to one line saying what failed; the video
-    // driver is SDL's choice (SDL_VIDEODRIVER=offscreen draws through EGL without X).
-    bool Open(std::string& error);
+    // `requested` (window coordinates) is kept when the display can hold it and otherwise
+    // scaled down keeping its shape, with a log line saying so; 0 x 0 opens the design size
+    // fitted to 90 % of the display. On failure returns false with `error` saying what failed.
+    // The video driver is SDL's choice, but without a display SDL would quietly fall back to
+    // its offscreen driver and run with no window anyone can see: that is refused (error
+    // starts with NoDisplayMessage()) unless SDL_VIDEODRIVER names the driver explicitly
+    // (SDL_VIDEODRIVER=offscreen draws through EGL without X on purpose).
+    bool Open(std::string& error, glm::ivec2 requested = {0, 0});
     bool IsOpen() const { return _window != nullptr; }
 
     // Presents the back buffer.
@@ -38,9 +43,13 @@ public:
 
     SDL_Window* Handle() const { return _window; }
 
-    // `design` scaled down, keeping its shape, to fit inside 90 % of `available`
+    // `design` scaled down, keeping its shape, to fit inside `share` of `available`
     // (never scaled up); each side at least 1.
-    static glm::ivec2 FitToDisplay(glm::ivec2 design, glm::ivec2 available);
+    static glm::ivec2 FitToDisplay(glm::ivec2 design, glm::ivec2 available, double share = 0.9);
+
+    // The lines printed when there is no display to open the window on: what is missing,
+    // then how to run without one. `display` is $DISPLAY (empty when unset).
+    static std::string NoDisplayMessage(const std::string& display);
 
 private:
     void Close();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace eng {
@@ -83,6 +84,15 @@ TEST(CommandLineTest, MistakesAreUsageErrorsNamingTheArgument) {
         {{"--data-dir"}, "option '--data-dir' needs a value"},
         {{"--headless=1"}, "option '--headless' takes no value"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
+        {{"--window", "720"}, "got '720'"},
+        {{"--window", "x1280"}, "got 'x1280'"},
+        {{"--window", "720x"}, "got '720x'"},
+        {{"--window", "0x1280"}, "got '0x1280'"},
+        {{"--window", "720x-1280"}, "got '720x-1280'"},
+        {{"--window", "720x1280x3"}, "got '720x1280x3'"},
+        {{"--window", "20000x1280"}, "got '20000x1280'"},
+        {{"--window", " 720x1280"}, "got ' 720x1280'"},
+        {{"--window=1080x1920", "--headless"}, "--window sizes the window"},
         {{"--screenshot", "a.png", "--headless"}, "--screenshot needs a window"},
     };
     for (const ErrorCase& c : cases) {
@@ -109,6 +119,20 @@ TEST(CommandLineTest, FlagsSetTheirOwnOptionOnly) {
         ASSERT_EQ(r.action, Action::Run) << r.error;
         for (const FlagCase& other : flags) EXPECT_EQ(r.options.*other.member, &other == &c) << other.flag;
         EXPECT_EQ(CommandLine::Parse({c.flag + "=1"}).action, Action::Error) << "a flag takes no value";
+    }
+}
+
+TEST(CommandLineTest, WindowTakesWidthByHeightInEitherCase) {
+    for (const auto& [args, width, height] : std::vector<std::tuple<std::vector<std::string>, int, int>>{
+             {{"--window", "1080x1920"}, 1080, 1920},
+             {{"--window=720X1280"}, 720, 1280},
+             {{"--window", "16384x1"}, 16384, 1},
+             {{}, 0, 0},
+         }) {
+        CommandLineResult r = CommandLine::Parse(args);
+        ASSERT_EQ(r.action, Action::Run) << r.error;
+        EXPECT_EQ(r.options.windowWidth, width);
+        EXPECT_EQ(r.options.windowHeight, height);
     }
 }
 
@@ -142,8 +166,8 @@ TEST(CommandLineTest, FirstPositionalWordSelectsASubcommandThatGetsTheRest) {
 TEST(CommandLineTest, UsageListsEveryOptionAndSubcommand) {
     const std::string usage = CommandLine::Usage("battle-sandbox", {{"sim", "run battles headless"}});
     for (const char* word :
-         {"battle-sandbox", "--headless", "--skip-logo", "--frames N", "--screenshot PATH", "--data-dir DIR",
-          "--seed N", "--help", "0x5EED", "sim", "run battles headless"}) {
+         {"battle-sandbox", "--headless", "--skip-logo", "--window WxH", "--frames N", "--screenshot PATH",
+          "--data-dir DIR", "--seed N", "--help", "0x5EED", "sim", "run battles headless"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(usage.back(), '\n');

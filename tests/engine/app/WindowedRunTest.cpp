@@ -174,6 +174,10 @@ TEST(WindowTest, FitToDisplayKeepsThePhoneShapeAndNeverGrows) {
         glm::ivec2 size = Window::FitToDisplay({Window::designWidth, Window::designHeight}, c.available);
         EXPECT_EQ(size, c.expected) << c.available.x << "x" << c.available.y;
     }
+    // A size asked for on the command line may fill the whole display.
+    EXPECT_EQ(Window::FitToDisplay({1080, 1920}, {1200, 2000}, 1.0), glm::ivec2(1080, 1920));
+    EXPECT_EQ(Window::FitToDisplay({1080, 1920}, {1920, 1080}, 1.0), glm::ivec2(608, 1080));
+    EXPECT_EQ(Window::FitToDisplay({1080, 1920}, {1080, 1920}, 1.0), glm::ivec2(1080, 1920));
 }
 
 } // namespace
