@@ -17,6 +17,7 @@
 #include "engine/platform/AssetPath.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Reachability.h"
 #include "game/ConfigManager.h"
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         case eng::CommandLineResult::Action::Run:
             break;
     }
+    if (parsed.options.offline) eng::Reachability::ForceAnswer(eng::NetworkReachability::NotReachable);
     if (parsed.subcommand == "config") return ConfigCommand::Run(parsed.subcommandArgs);
     if (parsed.subcommand == "sim") return RunSimCommand(parsed.subcommandArgs);
     if (parsed.subcommand == "bench-window") return RunBenchWindowCommand(parsed.subcommandArgs);

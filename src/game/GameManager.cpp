@@ -71,8 +71,6 @@ void GameManager::Awake() {
     if (GameManager* registered = Instance()) registered->gameInited = true;
     if (EventGlobalManager* hub = EventGlobalManager::Instance()) hub->OnGameInited.Dispatch();
     lastClaimOnlineGiftTime = eng::Time::GetTime();
-    // The main screen asks before its first network action; have an answer ready by then.
-    eng::Reachability::Refresh();
 }
 
 void GameManager::OnEnable() {

@@ -180,12 +180,10 @@ TEST(GameManagerNetworkTest, NetworkIsAvailableWithAnyReachability) {
                           {eng::NetworkReachability::ReachableViaCarrierDataNetwork, true},
                           {eng::NetworkReachability::ReachableViaLocalAreaNetwork, true}};
     for (const Case& c : cases) {
-        eng::Reachability::SetProbe([r = c.reachability] { return r; });
-        eng::Reachability::Refresh();
-        eng::Reachability::WaitForCheck();
+        eng::Reachability::ForceAnswer(c.reachability);
         EXPECT_EQ(GameManager::NetworkAvailable(), c.available) << static_cast<int>(c.reachability);
     }
-    eng::Reachability::SetProbe({});
+    eng::Reachability::ForceAnswer(std::nullopt);
 }
 
 } // namespace

@@ -34,6 +34,8 @@ struct AppOptions {
     // Boot straight into the managers' scene, leaving out the logo's fades and hold, so a
     // short run (a screenshot after a few frames) reaches the arrange-team screen.
     bool skipLogo = false;
+    // The device reports no internet reachability, whatever its interfaces say.
+    bool offline = false;
     // Stop after this many frames; 0 runs until the player (or the game) quits.
     int frames = 0;
     // Write the last frame here as a PNG; empty for none.

@@ -54,10 +54,10 @@ struct OptionSpec {
     OptionKind kind;
 };
 constexpr OptionSpec kOptions[] = {
-    {"--headless", OptionKind::Flag},     {"--gallery", OptionKind::Flag},  {"--skip-logo", OptionKind::Flag},
-    {"--help", OptionKind::Flag},         {"-h", OptionKind::Flag},         {"--frames", OptionKind::Frames},
-    {"--screenshot", OptionKind::Path},   {"--data-dir", OptionKind::Path}, {"--seed", OptionKind::Seed},
-    {"--window", OptionKind::WindowSize},
+    {"--headless", OptionKind::Flag}, {"--gallery", OptionKind::Flag},      {"--skip-logo", OptionKind::Flag},
+    {"--offline", OptionKind::Flag},  {"--help", OptionKind::Flag},         {"-h", OptionKind::Flag},
+    {"--frames", OptionKind::Frames}, {"--screenshot", OptionKind::Path},   {"--data-dir", OptionKind::Path},
+    {"--seed", OptionKind::Seed},     {"--window", OptionKind::WindowSize},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -122,6 +122,10 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
             }
             if (name == "--skip-logo") {
                 result.options.skipLogo = true;
+                continue;
+            }
+            if (name == "--offline") {
+                result.options.offline = true;
                 continue;
             }
             CommandLineResult help;
@@ -207,6 +211,8 @@ std::string CommandLine::Usage(std::string_view program, const std::vector<Subco
             "                     toolkit) instead of the game; a developer tool\n"
             "  --skip-logo        start at the arrange-team screen without the logo's 3.6 s\n"
             "                     (for screenshots: --skip-logo --frames 60 --screenshot a.png)\n"
+            "  --offline          the device reports no network, as if it had none (the same as\n"
+            "                     the environment variable BS_OFFLINE=1)\n"
             "  --frames N         stop after N frames (N >= 1); default: run until quit\n"
             "  --screenshot PATH  save the last frame as a PNG and exit; stops after --frames N,\n"
             "                     or after 3 frames when --frames is not given; needs a window\n"

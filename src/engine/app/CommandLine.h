@@ -6,6 +6,7 @@
 //   --headless          run without a window, GPU or sound (fixed 1/60 s clock)
 //   --gallery           show the interface gallery instead of the game
 //   --skip-logo         boot without the logo scene (straight to the arrange-team screen)
+//   --offline           the device reports no internet reachability
 //   --frames N          stop after N frames (N >= 1)
 //   --screenshot PATH   save the last frame as a PNG and exit (after --frames, default 3)
 //   --data-dir DIR      folder of the player's preference store

@@ -1,52 +1,28 @@
 #include "engine/platform/Reachability.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
-#include <optional>
 #include <string_view>
-#include <thread>
+
+#include "engine/core/Log.h"
 
 #if defined(__unix__) || defined(__APPLE__)
-#include <arpa/inet.h>
-#include <cerrno>
-#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
-#define BS_HAS_SOCKETS 1
+#define BS_HAS_IFADDRS 1
 #endif
 
 namespace eng {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-// Public resolvers answer TCP on port 53 from anywhere; two operators, so one outage is not
-// taken for the device being offline. Addresses, so no name lookup can block.
-constexpr struct {
-    const char* address;
-    unsigned short port;
-} kTargets[] = {{"1.1.1.1", 53}, {"8.8.8.8", 53}};
-
-// How often a waiting probe looks at the stop flag.
-constexpr int kPollSliceMs = 50;
-
 struct State {
     std::mutex mutex;
-    std::thread worker;
-    std::atomic<bool> running{false};
-    std::atomic<bool> stopping{false};
-    std::atomic<int> answer{static_cast<int>(NetworkReachability::NotReachable)};
-    std::optional<SteadyClock::time_point> answeredAt; // guarded by mutex
-    Reachability::Probe probe;                         // guarded by mutex
-
-    ~State() {
-        stopping = true;
-        if (worker.joinable()) worker.join();
-    }
+    std::optional<NetworkReachability> forced; // guarded by mutex
+    std::atomic<bool> warnedAboutVariable{false};
 };
 
 State& S() {
@@ -54,137 +30,94 @@ State& S() {
     return state;
 }
 
-#ifdef BS_HAS_SOCKETS
-bool IsCellularName(std::string_view name) {
-    for (std::string_view prefix : {"rmnet", "wwan", "ccmni", "pdp_ip", "usb"})
-        if (name.substr(0, prefix.size()) == prefix) return true;
-    return false;
+bool Counts(const NetworkInterface& i) {
+    return i.up && i.running && !i.loopback && i.address == NetworkInterface::Address::Routable;
 }
 
-// The kind of the best up, non-loopback interface with an address; none when there is none.
-std::optional<NetworkReachability> InterfaceKind() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return std::nullopt;
-    std::optional<NetworkReachability> kind;
-    for (ifaddrs* i = list; i; i = i->ifa_next) {
-        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) ||
-            !(i->ifa_flags & IFF_RUNNING))
-            continue;
-        const int family = i->ifa_addr->sa_family;
-        if (family != AF_INET && family != AF_INET6) continue;
-        if (IsCellularName(i->ifa_name)) {
-            if (!kind) kind = NetworkReachability::ReachableViaCarrierDataNetwork;
-        } else {
-            kind = NetworkReachability::ReachableViaLocalAreaNetwork;
-        }
+#ifdef BS_HAS_IFADDRS
+NetworkInterface::Address AddressKind(const sockaddr* address) {
+    if (!address) return NetworkInterface::Address::None;
+    if (address->sa_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&v4->sin_addr.s_addr);
+        return bytes[0] == 169 && bytes[1] == 254 ? NetworkInterface::Address::LinkLocal
+                                                  : NetworkInterface::Address::Routable;
     }
-    freeifaddrs(list);
-    return kind;
-}
-
-// Starts non-blocking connects to every target and waits until one succeeds, all fail, the
-// timeout passes or the process is shutting down.
-bool ConnectsToAnyTarget(std::chrono::milliseconds timeout) {
-    constexpr size_t count = std::size(kTargets);
-    pollfd fds[count];
-    size_t open = 0;
-    bool connected = false;
-    for (const auto& target : kTargets) {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0) continue;
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(target.port);
-        inet_pton(AF_INET, target.address, &address.sin_addr);
-        const int rc = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        if (rc == 0) connected = true;
-        if (rc == 0 || errno != EINPROGRESS) {
-            close(fd);
-            continue;
-        }
-        fds[open++] = pollfd{fd, POLLOUT, 0};
+    if (address->sa_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
+        const unsigned char* bytes = v6->sin6_addr.s6_addr;
+        return bytes[0] == 0xfe && (bytes[1] & 0xc0) == 0x80 ? NetworkInterface::Address::LinkLocal
+                                                             : NetworkInterface::Address::Routable;
     }
-    const auto deadline = SteadyClock::now() + timeout;
-    while (!connected && open > 0 && !S().stopping && SteadyClock::now() < deadline) {
-        if (poll(fds, open, kPollSliceMs) <= 0) continue;
-        for (size_t i = 0; i < open;) {
-            if (fds[i].revents == 0) {
-                ++i;
-                continue;
-            }
-            int error = 0;
-            socklen_t length = sizeof error;
-            getsockopt(fds[i].fd, SOL_SOCKET, SO_ERROR, &error, &length);
-            if (error == 0 && (fds[i].revents & POLLOUT)) connected = true;
-            close(fds[i].fd);
-            fds[i] = fds[--open];
-        }
-    }
-    for (size_t i = 0; i < open; ++i) close(fds[i].fd);
-    return connected;
+    return NetworkInterface::Address::None;
 }
 #endif
-
-void StartCheck(State& s) {
-    if (s.running.exchange(true)) return;
-    if (s.worker.joinable()) s.worker.join(); // the previous check has finished
-    Reachability::Probe probe = s.probe;
-    s.worker = std::thread([&s, probe] {
-        const NetworkReachability answer =
-            probe ? probe() : Reachability::ProbePlatform(Reachability::probeTimeout);
-        {
-            std::lock_guard<std::mutex> lock(s.mutex);
-            s.answer = static_cast<int>(answer);
-            s.answeredAt = SteadyClock::now();
-        }
-        s.running = false;
-    });
-}
 
 } // namespace
 
-NetworkReachability Reachability::ProbePlatform(std::chrono::milliseconds timeout) {
-#ifdef BS_HAS_SOCKETS
-    const std::optional<NetworkReachability> kind = InterfaceKind();
-    if (!kind) return NetworkReachability::NotReachable;
-    return ConnectsToAnyTarget(timeout) ? *kind : NetworkReachability::NotReachable;
-#else
-    return NetworkReachability::NotReachable;
+bool Reachability::IsCellularName(const std::string& name) {
+    for (std::string_view prefix : {"rmnet", "wwan", "ccmni", "pdp_ip", "usb"})
+        if (std::string_view(name).starts_with(prefix)) return true;
+    return false;
+}
+
+NetworkReachability Reachability::Classify(const std::vector<NetworkInterface>& interfaces) {
+    NetworkReachability answer = NetworkReachability::NotReachable;
+    for (const NetworkInterface& i : interfaces) {
+        if (!Counts(i)) continue;
+        if (!IsCellularName(i.name)) return NetworkReachability::ReachableViaLocalAreaNetwork;
+        answer = NetworkReachability::ReachableViaCarrierDataNetwork;
+    }
+    return answer;
+}
+
+std::vector<NetworkInterface> Reachability::ListInterfaces() {
+    std::vector<NetworkInterface> list;
+#ifdef BS_HAS_IFADDRS
+    // NOTE: getifaddrs asks the kernel (over netlink on Linux); nothing leaves the machine.
+    ifaddrs* head = nullptr;
+    if (getifaddrs(&head) != 0) return list;
+    for (const ifaddrs* i = head; i; i = i->ifa_next) {
+        NetworkInterface entry;
+        entry.name = i->ifa_name ? i->ifa_name : "";
+        entry.up = (i->ifa_flags & IFF_UP) != 0;
+        entry.running = (i->ifa_flags & IFF_RUNNING) != 0;
+        entry.loopback = (i->ifa_flags & IFF_LOOPBACK) != 0;
+        entry.address = AddressKind(i->ifa_addr);
+        list.push_back(std::move(entry));
+    }
+    freeifaddrs(head);
 #endif
+    return list;
+}
+
+bool Reachability::OfflineRequested(const char* value, std::string* warning) {
+    if (!value || value[0] == '\0' || std::strcmp(value, "0") == 0) return false;
+    if (std::strcmp(value, "1") != 0 && warning) {
+        *warning = std::string(offlineVariable) + "='" + value +
+                   "' is neither 0 nor 1; taken as 1: the device reports no network";
+    }
+    return true;
 }
 
 NetworkReachability Reachability::InternetReachability() {
-    State& s = S();
-    std::unique_lock<std::mutex> lock(s.mutex);
-    const bool stale = !s.answeredAt || SteadyClock::now() - *s.answeredAt >= refreshSeconds;
-    if (stale) StartCheck(s);
-    return static_cast<NetworkReachability>(s.answer.load());
-}
-
-void Reachability::Refresh() {
-    State& s = S();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    StartCheck(s);
-}
-
-void Reachability::WaitForCheck() {
-    State& s = S();
-    std::thread finishing;
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        finishing = std::move(s.worker);
+    if (std::optional<NetworkReachability> forced = ForcedAnswer()) return *forced;
+    std::string warning;
+    if (OfflineRequested(std::getenv(offlineVariable), &warning)) {
+        if (!warning.empty() && !S().warnedAboutVariable.exchange(true)) Log::Warning(warning);
+        return NetworkReachability::NotReachable;
     }
-    if (finishing.joinable()) finishing.join();
+    return Classify(ListInterfaces());
 }
 
-void Reachability::SetProbe(Probe probe) {
-    WaitForCheck();
-    State& s = S();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.probe = std::move(probe);
-    s.answer = static_cast<int>(NetworkReachability::NotReachable);
-    s.answeredAt.reset();
+void Reachability::ForceAnswer(std::optional<NetworkReachability> answer) {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    S().forced = answer;
+}
+
+std::optional<NetworkReachability> Reachability::ForcedAnswer() {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    return S().forced;
 }
 
 } // namespace eng

@@ -112,7 +112,8 @@ TEST(CommandLineTest, FlagsSetTheirOwnOptionOnly) {
     };
     const std::vector<FlagCase> flags = {{"--headless", &AppOptions::headless},
                                          {"--gallery", &AppOptions::gallery},
-                                         {"--skip-logo", &AppOptions::skipLogo}};
+                                         {"--skip-logo", &AppOptions::skipLogo},
+                                         {"--offline", &AppOptions::offline}};
     for (const FlagCase& c : flags) {
         SCOPED_TRACE(c.flag);
         CommandLineResult r = CommandLine::Parse({c.flag});
@@ -165,9 +166,9 @@ TEST(CommandLineTest, FirstPositionalWordSelectsASubcommandThatGetsTheRest) {
 
 TEST(CommandLineTest, UsageListsEveryOptionAndSubcommand) {
     const std::string usage = CommandLine::Usage("battle-sandbox", {{"sim", "run battles headless"}});
-    for (const char* word :
-         {"battle-sandbox", "--headless", "--skip-logo", "--window WxH", "--frames N", "--screenshot PATH",
-          "--data-dir DIR", "--seed N", "--help", "0x5EED", "sim", "run battles headless"}) {
+    for (const char* word : {"battle-sandbox", "--headless", "--skip-logo", "--offline", "BS_OFFLINE=1",
+                             "--window WxH", "--frames N", "--screenshot PATH", "--data-dir DIR", "--seed N",
+                             "--help", "0x5EED", "sim", "run battles headless"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(usage.back(), '\n');
