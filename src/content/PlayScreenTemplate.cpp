@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "screens/PlayScreen.h"
 #include "screens/SpecUnitButton.h"
+#include "screens/TimeControl.h"
 #include "ui/ZelButton.h"
 
 namespace {
@@ -113,6 +115,47 @@ eng::Transform& BuildSpectateBar(eng::Transform& parent) {
     return content.GetTransform();
 }
 
+// The speed control in the right-hand column (x 924-1064, from y 240 down, at reference size):
+// a narrow window with one button per speed, the pause drawn as two bars.
+TimeControl& BuildTimeControl(eng::Transform& parent) {
+    constexpr glm::vec2 kButton{120, 124};
+    constexpr float kGap = 12, kPad = 10;
+    const float height = kPad * 2 + kButton.y * TimeControl::kCount + kGap * (TimeControl::kCount - 1);
+    eng::Transform& window = PanelTemplates::CreatePanelWindow("Time Control", parent, {0, 0}, {140, height});
+    ScreenParts::Pin(*window.GetGameObject().GetComponent<eng::RectTransform>(), {1, 1}, {-16, -240});
+    eng::CanvasGroup& group = window.GetGameObject().AddComponent<eng::CanvasGroup>();
+    static constexpr const char* kNames[] = {"Pause", "Quarter", "Half", "Normal", "Double"};
+    static constexpr const char* kTexts[] = {"", "0.25\u00D7", "0.5\u00D7", "1\u00D7", "2\u00D7"};
+    TimeControl& control = window.GetGameObject().AddComponent<TimeControl>();
+    control.group = &group;
+    for (size_t i = 0; i < TimeControl::kCount; ++i) {
+        const float y = height / 2 - kPad - kButton.y / 2 - static_cast<float>(i) * (kButton.y + kGap);
+        ZelButton& button =
+            PanelTemplates::CreateButton(kNames[i], window, kTexts[i], {0, y}, kButton, Palette::secondary);
+        eng::Image& bg = *button.GetGameObject().GetComponent<eng::Image>();
+        if (i == 0)
+            for (float x : {-16.0f, 16.0f}) {
+                eng::Image& bar = eng::UiBuilder::CreateImage("Bar", button.GetTransform(), {x, 6}, {18, 56},
+                                                              Palette::text, eng::Sprite::Rounded(6));
+                bar.raycastTarget = false;
+            }
+        control.backgrounds[i] = &bg;
+        if (i == 0) {
+            control.idle = bg.sprite;
+            control.selected = bg.sprite;
+            control.selected.outlineWidth = 8;
+            control.selected.outlineColor = Palette::coin;
+            control.selected.gradient = true;
+            control.selected.gradientBottom = Palette::primary;
+        }
+        eng::Ref<TimeControl> ref(&control);
+        button.onClick.AddListener([ref, i] {
+            if (TimeControl* c = ref.Get()) c->Pick(i);
+        });
+    }
+    return control;
+}
+
 struct EndPanel {
     eng::Animator* animator;
     eng::Label* title;
@@ -169,6 +212,7 @@ void BuildPanel(eng::GameObject& root) {
 
     ScreenParts::CreateScoreboard(t, {0.5f, 1}, {0, -ScreenParts::kSafeMargin - 30}, {520, 120});
     eng::Transform& buttons = BuildSpectateBar(t);
+    TimeControl& speed = BuildTimeControl(t);
     const EndPanel end = BuildEndPanel(t);
 
     PlayScreen& screen = root.AddComponent<PlayScreen>([&](PlayScreen& s) {
@@ -179,6 +223,7 @@ void BuildPanel(eng::GameObject& root) {
         s.specButtonContainer = &buttons;
         s.endPanelAnimator = end.animator;
         s.endPanelTitle = end.title;
+        s.timeControl = &speed.GetGameObject();
     });
     eng::Ref<PlayScreen> ref(&screen);
     end.restart->onClick.AddListener([ref] {

@@ -51,6 +51,7 @@ void PlayScreen::OnDestroy() {
 
 void PlayScreen::Init() {
     if (eng::Animator* animator = endPanelAnimator.Get()) animator->SetBool(AnimatorParam::End, false);
+    if (eng::GameObject* speed = timeControl.Get()) speed->SetActive(true);
     // A unit still followed by an old button would keep its orbit camera live with no
     // button left to stop it.
     StopSpecAllExcept(nullptr);
@@ -115,12 +116,16 @@ void PlayScreen::End(BattleResult battleResult) {
     const std::string_view title = ResultTitle(battleResult);
     if (eng::Label* label = endPanelTitle.Get(); label && !title.empty()) label->text = std::string(title);
     if (eng::Animator* animator = endPanelAnimator.Get()) animator->SetBool(AnimatorParam::End, true);
+    if (eng::GameObject* speed = timeControl.Get()) speed->SetActive(false);
 }
 
 void PlayScreen::Restart() {
     if (!_restartAction) {
         _restartAction = [] {
-            if (TimeManager* time = TimeManager::Instance()) time->DoTimeScale(1, 0, nullptr);
+            if (TimeManager* time = TimeManager::Instance()) {
+                time->ResetSpeed();
+                time->DoTimeScale(1, 0, nullptr);
+            }
             ArrangeTeamScreen::Show();
         };
     }

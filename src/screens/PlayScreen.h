@@ -41,6 +41,8 @@ public:
     // The end panel's animator: its bool End (AnimatorParam::End) raises the panel.
     eng::Ref<eng::Animator> endPanelAnimator;
     eng::Ref<eng::Label> endPanelTitle;
+    // The speed control; shown while the battle runs, hidden under the result.
+    eng::Ref<eng::GameObject> timeControl;
 
     // The title of a result, with its colour markup; empty for a value outside BattleResult.
     static std::string_view ResultTitle(BattleResult result);
@@ -57,7 +59,7 @@ public:
     // and raises the end panel.
     void End(BattleResult battleResult);
     // Bound to the end panel's restart control: reloads the gameplay scene, then sets the
-    // time scale back to 1 and opens the arrange-team screen.
+    // time scale (and the player's speed) back to 1 and opens the arrange-team screen.
     void Restart();
 
     // The spectate buttons, in the order of the controller's blue units.

@@ -72,6 +72,26 @@ std::vector<int> FingerIdMap::ReleaseAll() {
     return ids;
 }
 
+static std::optional<Key> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return Key::Plus;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
 static bool IsPointerEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
@@ -99,6 +119,11 @@ bool InputPump::Handle(const SDL_Event& event, const ViewMetrics& view) {
             if (std::optional<int> button = MouseButtonIndex(event.button.button)) {
                 Input::InjectMouseButton(*button, event.type == SDL_MOUSEBUTTONDOWN);
             }
+            return true;
+        }
+        case SDL_KEYDOWN: {
+            if (event.key.repeat) return true;
+            if (std::optional<Key> key = KeyOf(event.key.keysym.sym)) Input::InjectKeyDown(*key);
             return true;
         }
         case SDL_MOUSEWHEEL: {

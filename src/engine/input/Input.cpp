@@ -42,6 +42,8 @@ struct InputState {
     glm::vec2 previousMousePosition{0.0f};
     glm::vec2 pendingScroll{0.0f};
     glm::vec2 scroll{0.0f};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> pendingKeys{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keysDown{};
     std::array<bool, Input::kButtonCount> held{};
     std::array<bool, Input::kButtonCount> pressed{};
     std::array<bool, Input::kButtonCount> released{};
@@ -241,10 +243,22 @@ void Input::InjectMouseButton(int button, bool down) {
 
 void Input::InjectMouseScroll(glm::vec2 delta) { State().pendingScroll += delta; }
 
+bool Input::GetKeyDown(Key key) {
+    const auto k = static_cast<std::size_t>(key);
+    return k < State().keysDown.size() && State().keysDown[k];
+}
+
+void Input::InjectKeyDown(Key key) {
+    const auto k = static_cast<std::size_t>(key);
+    if (k < State().pendingKeys.size()) State().pendingKeys[k] = true;
+}
+
 void Input::BeginFrame() {
     InputState& s = State();
     s.scroll = s.pendingScroll;
     s.pendingScroll = glm::vec2(0.0f);
+    s.keysDown = s.pendingKeys;
+    s.pendingKeys.fill(false);
     std::erase_if(s.fingers, [](const Finger& f) {
         return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
     });

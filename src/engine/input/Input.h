@@ -29,6 +29,9 @@ namespace eng {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The keyboard keys the game reads on desktops (the platform layer maps its own codes).
+enum class Key { Space, Minus, Plus, Left, Right, Count };
+
 // One finger on the screen as seen in the current frame.
 struct Touch {
     int fingerId = 0;
@@ -65,6 +68,9 @@ public:
     // from the user (scrolling up), x > 0 to the right; (0, 0) when it did not turn.
     static glm::vec2 MouseScrollDelta();
 
+    // Whether the key was pressed since the previous frame (auto-repeats excluded).
+    static bool GetKeyDown(Key key);
+
     // The value of a named virtual axis; 0 for a name never set.
     static float GetAxis(std::string_view name);
     // Writes a named virtual axis (on-screen controls do this). The value stays until written
@@ -80,6 +86,8 @@ public:
     static void InjectMouseButton(int button, bool down);
     // Wheel movement in notches; movements gathered before a BeginFrame add up.
     static void InjectMouseScroll(glm::vec2 delta);
+    // A key went down (not an auto-repeat).
+    static void InjectKeyDown(Key key);
 
     // Turns the events gathered since the previous call into this frame's state. Called by
     // the frame loop at the start of every frame, before any game code runs.
