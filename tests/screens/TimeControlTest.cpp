@@ -4,7 +4,7 @@
 #include "screens/ScreenRig.h"
 
 #include "camera/UnitSpectateController.h"
-#include "camera/WatchUnitButton.h"
+#include "screens/SpecUnitButton.h"
 #include "engine/anim/Animator.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/ui/CanvasGroup.h"
