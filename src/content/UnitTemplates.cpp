@@ -14,6 +14,7 @@
 #include "battle/UnitWeapon.h"
 #include "camera/UnitSpectateController.h"
 #include "content/HumanoidClips.h"
+#include "content/HumanoidLook.h"
 #include "content/HumanoidRig.h"
 #include "content/RagdollGroundGuard.h"
 #include "engine/ai/BehaviorTree.h"
@@ -41,91 +42,59 @@ using B = HumanoidBone;
 
 namespace {
 // ---- looks ----
-constexpr glm::vec4 kSkin{0.96f, 0.78f, 0.62f, 1};
-constexpr glm::vec4 kBlue{0.22f, 0.48f, 0.98f, 1};
-constexpr glm::vec4 kBlueDark{0.12f, 0.26f, 0.62f, 1};
-constexpr glm::vec4 kRed{0.95f, 0.28f, 0.22f, 1};
-constexpr glm::vec4 kRedDark{0.60f, 0.13f, 0.12f, 1};
-constexpr glm::vec4 kDead{0.42f, 0.42f, 0.45f, 1};
-constexpr glm::vec4 kDeadDark{0.30f, 0.30f, 0.32f, 1};
+constexpr glm::vec4 kSteel{0.80f, 0.84f, 0.90f, 1};
+constexpr glm::vec4 kLeather{0.42f, 0.27f, 0.16f, 1};
 
-enum class Tone { Skin, Main, Dark };
-
-struct PartShape {
-    B bone;
-    Tone tone;
-    std::shared_ptr<eng::Mesh> mesh;
-};
-
-std::shared_ptr<eng::Material> BodyMaterial() {
-    static auto m = std::make_shared<eng::Material>("Unit Body", glm::vec4(1.0f));
-    return m;
-}
-
-// The low-poly body parts, each in its bone's local space (meshes shared by every unit).
-const std::vector<PartShape>& Parts() {
-    static const std::vector<PartShape> parts = [] {
-        auto box = [](glm::vec3 size, glm::vec3 at) {
-            eng::MeshBuilder b;
-            b.AddBox(size, eng::MeshBuilder::Pose(at));
-            return b.Build();
-        };
-        auto capsule = [](float r, float h, glm::vec3 at) {
-            eng::MeshBuilder b;
-            b.AddCapsule(r, h, eng::MeshBuilder::Pose(at), 8, 2);
-            return b.Build();
-        };
-        auto head = [] {
-            eng::MeshBuilder b;
-            b.AddSphere(0.17f, eng::MeshBuilder::Pose({0, 0.13f, 0}), 10, 6);
-            return b.Build();
-        };
-        auto fist = [] {
-            eng::MeshBuilder b;
-            b.AddSphere(0.085f, eng::MeshBuilder::Pose({0, -0.05f, 0}), 8, 4);
-            return b.Build();
-        };
-        auto band = [] { // a headband in the team colour
-            eng::MeshBuilder b;
-            b.AddCylinder(0.175f, 0.06f, eng::MeshBuilder::Pose({0, 0.2f, 0}), 10);
-            return b.Build();
-        };
-        return std::vector<PartShape>{
-            {B::Hips, Tone::Dark, box({0.34f, 0.22f, 0.22f}, {0, 0.0f, 0})},
-            {B::Spine, Tone::Main, box({0.32f, 0.22f, 0.2f}, {0, 0.1f, 0})},
-            {B::Chest, Tone::Main, box({0.46f, 0.3f, 0.26f}, {0, 0.1f, 0})},
-            {B::Head, Tone::Skin, head()},
-            {B::Head, Tone::Main, band()},
-            {B::UpperArmL, Tone::Main, capsule(0.07f, 0.32f, {0, -0.13f, 0})},
-            {B::UpperArmR, Tone::Main, capsule(0.07f, 0.32f, {0, -0.13f, 0})},
-            {B::LowerArmL, Tone::Skin, capsule(0.06f, 0.28f, {0, -0.13f, 0})},
-            {B::LowerArmR, Tone::Skin, capsule(0.06f, 0.28f, {0, -0.13f, 0})},
-            {B::HandL, Tone::Dark, fist()},
-            {B::HandR, Tone::Dark, fist()},
-            {B::UpperLegL, Tone::Dark, capsule(0.09f, 0.48f, {0, -0.22f, 0})},
-            {B::UpperLegR, Tone::Dark, capsule(0.09f, 0.48f, {0, -0.22f, 0})},
-            {B::LowerLegL, Tone::Dark, capsule(0.075f, 0.44f, {0, -0.21f, 0})},
-            {B::LowerLegR, Tone::Dark, capsule(0.075f, 0.44f, {0, -0.21f, 0})},
-            {B::FootL, Tone::Dark, box({0.12f, 0.08f, 0.24f}, {0, -0.02f, 0.05f})},
-            {B::FootR, Tone::Dark, box({0.12f, 0.08f, 0.24f}, {0, -0.02f, 0.05f})},
-        };
-    }();
-    return parts;
-}
-
-glm::vec4 ToneColor(Tone tone, int skin) {
-    // skin: 0 blue, 1 red, 2 dead
-    const glm::vec4 main[3] = {kBlue, kRed, kDead};
-    const glm::vec4 dark[3] = {kBlueDark, kRedDark, kDeadDark};
-    switch (tone) {
-        case Tone::Skin:
-            return skin == 2 ? kDead * 1.1f : kSkin;
-        case Tone::Main:
-            return main[skin];
-        case Tone::Dark:
-            return dark[skin];
+// The brawler: a bulkier chest and shoulders, big team-coloured boxing gloves, the headband.
+HumanoidLook BuildMeleeLook() {
+    HumanoidLook look = HumanoidLook::Base();
+    look.With(
+        {"Chest", B::Chest, PartTone::Team, {}, {{LookShape::Box, {0.54f, 0.32f, 0.3f}, {0, 0.1f, 0}}}});
+    look.With({"UpperArm.L",
+               B::UpperArmL,
+               PartTone::Team,
+               {},
+               {{LookShape::Capsule, {0.085f, 0.32f, 0}, {0, -0.13f, 0}}}});
+    look.With({"UpperArm.R",
+               B::UpperArmR,
+               PartTone::Team,
+               {},
+               {{LookShape::Capsule, {0.085f, 0.32f, 0}, {0, -0.13f, 0}}}});
+    for (auto [name, bone] : {std::pair{"Fist.L", B::HandL}, std::pair{"Fist.R", B::HandR}}) {
+        // A boxing glove: a big ball, a little longer than wide.
+        look.With({name,
+                   bone,
+                   PartTone::Team,
+                   {},
+                   {{LookShape::Sphere, {0.135f, 0, 0}, {0, -0.07f, 0.02f}, {}, {1, 1.1f, 1.15f}}}});
     }
-    return main[skin];
+    return look;
+}
+
+// The thrower: a pointed hood in the dark team colour instead of the headband, a scarf, and a
+// kunai in the left hand (the right one throws).
+HumanoidLook BuildRangedLook() {
+    HumanoidLook look = HumanoidLook::Base();
+    look.Without("Headband");
+    look.With({"Hood",
+               B::Head,
+               PartTone::TeamDark,
+               {},
+               {{LookShape::Sphere, {0.19f, 0, 0}, {0, 0.16f, -0.025f}, {}, {1.0f, 0.92f, 1.0f}, 8},
+                {LookShape::Cone, {0.11f, 0.2f, 0}, {0, 0.31f, -0.1f}, {-35, 0, 0}}}});
+    look.With({"Scarf",
+               B::Chest,
+               PartTone::Material,
+               kLeather,
+               {{LookShape::Cylinder, {0.16f, 0.08f, 0}, {0, 0.27f, 0}},
+                {LookShape::Box, {0.08f, 0.22f, 0.03f}, {0.08f, 0.16f, -0.15f}, {12, 0, 8}}}});
+    look.With({"Kunai",
+               B::HandL,
+               PartTone::Material,
+               kSteel,
+               {{LookShape::Box, {0.035f, 0.3f, 0.07f}, {0, -0.24f, 0.04f}},
+                {LookShape::Box, {0.045f, 0.1f, 0.045f}, {0, -0.06f, 0.04f}}}});
+    return look;
 }
 
 // ---- ragdoll ----
@@ -156,18 +125,14 @@ const std::array<BodySpec, 11>& Bodies() {
     return bodies;
 }
 
-struct BuiltUnit {
-    Unit* unit;
-    HumanoidRig rig;
-    eng::GameObject* model;
-};
+using BuiltUnit = UnitTemplates::Humanoid;
 
-// The parts every unit type shares: body, model, skins, ragdoll, mixer, hit controller,
-// spectate camera, sound emitter. The attack component and the tree come from the caller.
 BuiltUnit BuildHumanoidUnit(eng::GameObject& root,
-                            const std::shared_ptr<const eng::AnimatorController>& controller) {
+                            const std::shared_ptr<const eng::AnimatorController>& controller,
+                            const HumanoidLook& look) {
     eng::Transform& rootT = root.GetTransform();
     Unit& unit = root.AddComponent<Unit>([](Unit& u) { u.size = UnitTemplates::kSize; });
+    const float scale = look.bodyScale > 0 ? look.bodyScale : 1.0f;
 
     // The main body: a capsule that stands upright and is turned by the AI.
     eng::Rigidbody& rb = root.AddComponent<eng::Rigidbody>([](eng::Rigidbody& b) {
@@ -175,27 +140,26 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root,
         b.constraints = eng::RigidbodyConstraints::FreezeRotation;
         b.angularDrag = 0;
     });
-    root.AddComponent<eng::CapsuleCollider>([](eng::CapsuleCollider& c) {
-        c.radius = 0.32f;
-        c.height = 1.8f;
-        c.center = {0, 0.9f, 0};
+    root.AddComponent<eng::CapsuleCollider>([&](eng::CapsuleCollider& c) {
+        c.radius = 0.32f * scale;
+        c.height = 1.8f * scale;
+        c.center = glm::vec3(0, 0.9f, 0) * scale;
         c.friction = 0.2f;
     });
     unit.rb = &rb;
 
     // The animated model.
     eng::GameObject& model = eng::GameObject::Create("Model", &rootT);
+    if (scale != 1.0f) model.GetTransform().SetLocalScale(glm::vec3(scale));
     HumanoidRig rig = BuildHumanoidRig(model.GetTransform());
     std::vector<eng::Ref<eng::MeshRenderer>> renderers;
-    std::vector<Tone> tones;
-    for (const PartShape& p : Parts()) {
-        eng::GameObject& part = eng::GameObject::Create("Part", rig[p.bone]);
+    for (const LookPart& p : look.parts) {
+        eng::GameObject& part = eng::GameObject::Create(p.name, rig[p.bone]);
         renderers.emplace_back(&part.AddComponent<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
-            r.mesh = p.mesh;
-            r.material = BodyMaterial();
+            r.mesh = HumanoidLook::MeshOf(p);
+            r.material = HumanoidLook::BodyMaterial();
             r.SetEnabled(false); // shown by the active skin
         }));
-        tones.push_back(p.tone);
     }
     const char* skinNames[3] = {"Blue Model", "Red Model", "Dead Model"};
     eng::Ref<eng::GameObject> skins[3];
@@ -204,7 +168,8 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root,
         skinObject.SetActive(false);
         skinObject.AddComponent<ModelSkin>([&](ModelSkin& skin) {
             for (size_t i = 0; i < renderers.size(); ++i)
-                skin.parts.push_back({renderers[i], ToneColor(tones[i], s)});
+                skin.parts.push_back(
+                    {renderers[i], HumanoidLook::ColorOf(look.parts[i], static_cast<LookSkin>(s))});
         });
         skins[s] = &skinObject;
     }
@@ -234,7 +199,7 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root,
             eng::GameObject::Create(std::string(HumanoidRig::Info(spec.bone).name), &ragdoll.GetTransform());
         bodyObject.GetTransform().SetPositionAndRotation(bone->GetPosition(), bone->GetRotation());
         eng::Rigidbody& body = bodyObject.AddComponent<eng::Rigidbody>([&](eng::Rigidbody& b) {
-            b.mass = spec.mass;
+            b.mass = spec.mass * scale * scale * scale;
             b.isKinematic = true;
             b.drag = 0.05f;
             b.angularDrag = 0.4f;
@@ -242,21 +207,21 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root,
         switch (spec.shape) {
             case BodySpec::Box:
                 bodyObject.AddComponent<eng::BoxCollider>([&](eng::BoxCollider& c) {
-                    c.size = spec.size;
-                    c.center = spec.center;
+                    c.size = spec.size * scale;
+                    c.center = spec.center * scale;
                 });
                 break;
             case BodySpec::Capsule:
                 bodyObject.AddComponent<eng::CapsuleCollider>([&](eng::CapsuleCollider& c) {
-                    c.radius = spec.size.x;
-                    c.height = spec.size.y;
-                    c.center = spec.center;
+                    c.radius = spec.size.x * scale;
+                    c.height = spec.size.y * scale;
+                    c.center = spec.center * scale;
                 });
                 break;
             case BodySpec::Sphere:
                 bodyObject.AddComponent<eng::SphereCollider>([&](eng::SphereCollider& c) {
-                    c.radius = spec.size.x;
-                    c.center = spec.center;
+                    c.radius = spec.size.x * scale;
+                    c.center = spec.center * scale;
                 });
                 break;
         }
@@ -373,7 +338,7 @@ eng::GameObject& MakeFist(eng::Transform& hand, Unit& unit, const char* name) {
 }
 
 void BuildMelee(eng::GameObject& root) {
-    BuiltUnit built = BuildHumanoidUnit(root, HumanoidClips::MeleeController());
+    BuiltUnit built = BuildHumanoidUnit(root, HumanoidClips::MeleeController(), UnitTemplates::MeleeLook());
     Unit& unit = *built.unit;
     eng::GameObject& left = MakeFist(*built.rig[B::HandL], unit, "Fist.L");
     eng::GameObject& right = MakeFist(*built.rig[B::HandR], unit, "Fist.R");
@@ -387,7 +352,8 @@ void BuildMelee(eng::GameObject& root) {
 }
 
 void BuildRanged(eng::GameObject& root) {
-    BuiltUnit built = BuildHumanoidUnit(root, HumanoidClips::ThrowerController());
+    BuiltUnit built =
+        BuildHumanoidUnit(root, HumanoidClips::ThrowerController(), UnitTemplates::RangedLook());
     Unit& unit = *built.unit;
     eng::GameObject& holder = eng::GameObject::Create("Blade Holder", built.rig[B::HandR]);
     holder.GetTransform().SetLocalPosition({0, -0.08f, 0.06f});
@@ -474,6 +440,23 @@ void BuildBlood(eng::GameObject& root) {
     root.AddComponent<FxDespawnOnStop>();
 }
 } // namespace
+
+UnitTemplates::Humanoid
+UnitTemplates::BuildHumanoid(eng::GameObject& root,
+                             const std::shared_ptr<const eng::AnimatorController>& controller,
+                             const HumanoidLook& look) {
+    return BuildHumanoidUnit(root, controller, look);
+}
+
+const HumanoidLook& UnitTemplates::MeleeLook() {
+    static const HumanoidLook look = BuildMeleeLook();
+    return look;
+}
+
+const HumanoidLook& UnitTemplates::RangedLook() {
+    static const HumanoidLook look = BuildRangedLook();
+    return look;
+}
 
 void UnitTemplates::Register() {
     Blood();

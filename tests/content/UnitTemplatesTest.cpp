@@ -4,6 +4,7 @@
 #include "battle/HitController.h"
 #include "battle/Unit.h"
 #include "battle/UnitTemplateData.h"
+#include "content/HumanoidLook.h"
 #include "content/PhysicsLayers.h"
 #include "content/UnitTemplates.h"
 #include "engine/anim/RagdollMixer.h"
@@ -30,10 +31,10 @@ TEST(UnitTemplatesTest, HumanoidIsCompleteAndPhoneSized) {
         g.GetComponentsInChildren<eng::MeshRenderer>(parts, false);
         int triangles = 0;
         for (eng::MeshRenderer* r : parts)
-            if (r->IsEnabled() && r->GetGameObject().GetName() == "Part")
+            if (r->IsEnabled() && r->material == HumanoidLook::BodyMaterial())
                 triangles += r->mesh->TriangleCount();
         EXPECT_GT(triangles, 100);
-        EXPECT_LE(triangles, 900) << "a few hundred triangles per fighter";
+        EXPECT_LE(triangles, 1000) << "a few hundred triangles per fighter";
         std::printf("%s: %d triangles in %zu parts\n", t->GetName().c_str(), triangles, parts.size());
     }
 }
