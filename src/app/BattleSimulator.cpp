@@ -106,6 +106,14 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             auto n = number(a, *v, 0, 0xFFFFFFFFL);
             if (!n) return std::nullopt;
             o.seed = static_cast<uint32_t>(*n);
+        } else if (a == "--save-battle" || a == "--replay") {
+            auto v = value(i, a);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = a + " needs a file name";
+                return std::nullopt;
+            }
+            (a == "--save-battle" ? o.saveBattle : o.replay) = *v;
         } else if (a == "--json") {
             o.json = true;
         } else if (a == "--random-layout") {
@@ -130,6 +138,18 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             error = "unknown sim option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (!o.replay.empty()) {
+        if (haveBlue || haveRed || o.randomLayout || o.runs > 1) {
+            error = "--replay takes its fighters and seed from the battle file; leave out --blue, --red, "
+                    "--random-layout and --runs";
+            return std::nullopt;
+        }
+        return o;
+    }
+    if (!o.saveBattle.empty() && o.runs > 1) {
+        error = "--save-battle writes one battle; leave out --runs";
+        return std::nullopt;
     }
     if (!haveBlue || !haveRed) {
         error = "both --blue and --red are required, e.g. --blue melee=20,ranged=10 --red melee=15,ranged=15";
@@ -296,14 +316,72 @@ int FitSimZones(Battlefield& field, int units) {
     return static_cast<int>(LayoutPoints(*field.blueZone, units, false).size());
 }
 
+namespace {
+// Everything of a battle between placement and the report: starts it from `record` (whose
+// placements must already stand on the field), runs it to its result or the time limit, and
+// fills the report.
+void Fight(SimReport& report, Battlefield& field, const SimOptions& options, eng::World& world) {
+    bool done = false;
+    BattleResult result = BattleResult::Draw;
+    field.controller->onBattleEnd.AddListener(&report, 1, [&](BattleResult r) {
+        result = r;
+        done = true;
+        report.record.fingerprint = BattleFingerprint(*field.controller);
+    });
+    GroundWatch ground;
+    ground.Sample(*field.controller);
+    report.record.Start(*field.controller);
+    const double start = eng::Time::TimeAsDouble();
+    const int64_t steps0 = eng::Time::FixedStepCount();
+    while (!done) {
+        world.Frame(1.0 / 60);
+        ground.Sample(*field.controller);
+        if (eng::Time::TimeScale() > 0.999f && eng::Time::TimeAsDouble() - start > options.maxSeconds) break;
+    }
+    field.controller->onBattleEnd.RemoveListener(&report, 1);
+    report.result = done ? BattleResultName(result) : "Timeout";
+    report.record.result = done ? report.result : std::string();
+    if (!done) report.record.fingerprint.clear();
+    report.gameSeconds = eng::Time::TimeAsDouble() - start;
+    report.physicsSteps = eng::Time::FixedStepCount() - steps0;
+    report.lowestClearance = ground.Lowest();
+    report.fellThrough = ground.Fallen();
+    report.lowestWhere = ground.Where();
+
+    const BattleStats& stats = field.controller->Stats();
+    for (const UnitSide side : {UnitSide::Blue, UnitSide::Red})
+        for (const auto& [type, t] : stats.Totals(side)) {
+            SimTypeStats& st = (side == UnitSide::Blue ? report.blue : report.red)[type];
+            st.survivors = t.survivors;
+            st.deaths = t.fighters - t.survivors;
+            st.hits = t.hits;
+            st.kills = t.kills;
+            st.damageDealt = t.damageDealt;
+            st.damageTaken = t.damageTaken;
+        }
+    const FighterStats* best = stats.Best();
+    for (const FighterStats& f : stats.Fighters()) {
+        if (&f == best) report.best = static_cast<int>(report.fighters.size());
+        report.fighters.push_back({UnitSideName(f.side), f.type, f.index, f.damageDealt, f.damageTaken,
+                                   f.hits, f.hitsTaken, f.kills, f.deathTime});
+    }
+    report.living = stats.Living();
+}
+
+// A fresh World with the battlefield, as every simulated battle starts.
+Battlefield SetUpField(const SimOptions& options, uint32_t seed) {
+    eng::Random::InitState(seed);
+    eng::Time::SetFixedDeltaTime(0.02f);
+    TimeManager::Instance();
+    return BuildBattlefield(options.maxUnits);
+}
+} // namespace
+
 SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uint32_t seed) {
     const auto wallStart = std::chrono::steady_clock::now();
     SimReport report;
     eng::World world;
-    eng::Random::InitState(seed);
-    eng::Time::SetFixedDeltaTime(0.02f);
-    TimeManager::Instance();
-    Battlefield field = BuildBattlefield(options.maxUnits);
+    Battlefield field = SetUpField(options, seed);
     const int biggest = std::max(options.blue.Total(), options.red.Total());
     const int room = FitSimZones(field, biggest);
     for (const auto& [name, team] : {std::pair{"blue", &options.blue}, std::pair{"red", &options.red}})
@@ -316,47 +394,25 @@ SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uin
     report.placedBlue =
         PlaceTeam(*field.controller, *field.blueZone, options.blue, types, options.randomLayout);
     report.placedRed = PlaceTeam(*field.controller, *field.redZone, options.red, types, options.randomLayout);
+    report.record = BattleRecord::Capture(*field.controller, seed, types);
+    Fight(report, field, options, world);
+    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return report;
+}
 
-    // Count accepted hits per attacking unit type through the hit controllers' results.
-    std::map<const Unit*, std::pair<UnitSide, std::string>> typeOf;
-    for (auto* list : {&field.controller->BlueUnits(), &field.controller->RedUnits()})
-        for (const auto& u : *list) typeOf[u.Get()] = {u->Side(), u->Config()->id};
-
-    bool done = false;
-    BattleResult result = BattleResult::Draw;
-    field.controller->onBattleEnd.AddListener(&report, 1, [&](BattleResult r) {
-        result = r;
-        done = true;
-    });
-    GroundWatch ground;
-    ground.Sample(*field.controller);
-    field.controller->StartBattle();
-    const double start = eng::Time::TimeAsDouble();
-    const int64_t steps0 = eng::Time::FixedStepCount();
-    HitController::onHitAccepted.AddListener(&report, 2, [&](Unit* attacker, Unit*) {
-        auto it = typeOf.find(attacker);
-        if (it == typeOf.end()) return;
-        ++(it->second.first == UnitSide::Blue ? report.blue : report.red)[it->second.second].hits;
-    });
-    while (!done) {
-        world.Frame(1.0 / 60);
-        ground.Sample(*field.controller);
-        if (eng::Time::TimeScale() > 0.999f && eng::Time::TimeAsDouble() - start > options.maxSeconds) break;
-    }
-    HitController::onHitAccepted.RemoveListener(&report, 2);
-    report.result = done ? BattleResultName(result) : "Timeout";
-    report.gameSeconds = eng::Time::TimeAsDouble() - start;
-    report.physicsSteps = eng::Time::FixedStepCount() - steps0;
-    report.lowestClearance = ground.Lowest();
-    report.fellThrough = ground.Fallen();
-    report.lowestWhere = ground.Where();
-    for (auto& [u, info] : typeOf) {
-        auto& stats = (info.first == UnitSide::Blue ? report.blue : report.red)[info.second];
-        if (u->Health() > 0)
-            ++stats.survivors;
-        else
-            ++stats.deaths;
-    }
+SimReport RunRecordedBattle(const BattleRecord& record, const SimOptions& options,
+                            const UnitConfigGroup& types, std::vector<std::string>& skipped) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    SimReport report;
+    eng::World world;
+    Battlefield field = SetUpField(options, record.seed);
+    record.ApplyZones(*field.controller);
+    world.Frame(1.0 / 60);
+    record.Place(*field.controller, types, skipped);
+    report.placedBlue = static_cast<int>(field.controller->BlueUnits().size());
+    report.placedRed = static_cast<int>(field.controller->RedUnits().size());
+    report.record = BattleRecord::Capture(*field.controller, record.seed, types);
+    Fight(report, field, options, world);
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return report;
 }
@@ -370,10 +426,16 @@ std::string SimReport::ToText() const {
         s << name << " (" << placed << " placed):\n";
         for (const auto& [type, st] : stats)
             s << "  " << type << ": survivors " << st.survivors << ", deaths " << st.deaths << ", hits dealt "
-              << st.hits << "\n";
+              << st.hits << ", kills " << st.kills << ", damage dealt " << st.damageDealt << ", taken "
+              << st.damageTaken << "\n";
     };
     side("blue", blue, placedBlue);
     side("red", red, placedRed);
+    if (best >= 0) {
+        const SimFighter& f = fighters[static_cast<size_t>(best)];
+        s << "best: " << f.side << " " << f.type << " #" << f.index + 1 << " (" << f.kills << " kills, "
+          << f.damageDealt << " damage)\n";
+    }
     s << "ground: lowest clearance " << lowestClearance << ", fell through " << fellThrough << "\n";
     if (!lowestWhere.empty()) s << "  lowest: " << lowestWhere << "\n";
     return s.str();
@@ -389,11 +451,35 @@ std::string SimReport::ToJson() const {
         nlohmann::ordered_json o;
         o["placed"] = placed;
         for (const auto& [type, st] : stats)
-            o["types"][type] = {{"survivors", st.survivors}, {"deaths", st.deaths}, {"hits", st.hits}};
+            o["types"][type] = {{"survivors", st.survivors},
+                                {"deaths", st.deaths},
+                                {"hits", st.hits},
+                                {"kills", st.kills},
+                                {"damageDealt", st.damageDealt},
+                                {"damageTaken", st.damageTaken}};
         return o;
     };
     j["blue"] = side(blue, placedBlue);
     j["red"] = side(red, placedRed);
+    auto fighter = [](const SimFighter& f) {
+        return nlohmann::ordered_json{{"side", f.side},
+                                      {"type", f.type},
+                                      {"index", f.index},
+                                      {"damageDealt", f.damageDealt},
+                                      {"damageTaken", f.damageTaken},
+                                      {"hits", f.hits},
+                                      {"hitsTaken", f.hitsTaken},
+                                      {"kills", f.kills},
+                                      {"deathTime", f.deathTime}};
+    };
+    j["best"] = best >= 0 ? fighter(fighters[static_cast<size_t>(best)]) : nlohmann::ordered_json();
+    nlohmann::ordered_json living = nlohmann::ordered_json::array();
+    for (const LivingPoint& p : this->living) living.push_back({p.time, p.blue, p.red});
+    j["living"] = std::move(living);
+    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    for (const SimFighter& f : fighters) all.push_back(fighter(f));
+    j["fighters"] = std::move(all);
+    if (!record.fingerprint.empty()) j["fingerprint"] = record.fingerprint;
     j["lowestClearance"] = lowestClearance;
     j["fellThrough"] = fellThrough;
     if (!lowestWhere.empty()) j["lowestWhere"] = lowestWhere;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleRecord.h"
+#include "battle/BattleStats.h"
 #include "foundation/BattleResult.h"
 #include "game/UnitConfigGroup.h"
 
@@ -25,7 +27,9 @@ struct SimOptions {
     float maxSeconds = 300; // game seconds before a time-out
     int runs = 1;
     int jobs = 1;
-    int maxUnits = 1000; // the placement cap of the simulated field
+    int maxUnits = 1000;    // the placement cap of the simulated field
+    std::string saveBattle; // write the battle file here
+    std::string replay;     // fight this battle file again instead of --blue/--red
 };
 
 // Parses "melee=20,ranged=10". Errors name the offending part.
@@ -39,6 +43,17 @@ struct SimTypeStats {
     int survivors = 0;
     int deaths = 0;
     int hits = 0; // accepted hits dealt by this side's units of this type
+    int kills = 0;
+    float damageDealt = 0, damageTaken = 0;
+};
+
+// One fighter's figures (see BattleStats), in the order of the controller's lists.
+struct SimFighter {
+    std::string side, type;
+    int index = 0;
+    float damageDealt = 0, damageTaken = 0;
+    int hits = 0, hitsTaken = 0, kills = 0;
+    float deathTime = -1;
 };
 
 struct SimReport {
@@ -48,6 +63,14 @@ struct SimReport {
     int64_t physicsSteps = 0;
     int placedBlue = 0, placedRed = 0;
     std::map<std::string, SimTypeStats> blue, red;
+    std::vector<SimFighter> fighters;
+    // Index into fighters of the battle's best (most kills), or -1.
+    int best = -1;
+    // Living fighters per side over game time: a point at the start and after every death.
+    std::vector<LivingPoint> living;
+    // The battle as fought (seed, placements, configuration hash), with its result and
+    // fingerprint once it ended.
+    BattleRecord record;
     // The lowest height of any unit's root or ragdoll body above the ground beneath it, seen
     // after placement and after every frame (negative when something sank into the ground).
     double lowestClearance = 0;
@@ -80,5 +103,9 @@ int PlaceUnits(UnitController& controller, const eng::BoxCollider& zone,
 // Runs one battle in a fresh World. The configuration, the templates and the physics
 // settings must be installed (see PrepareSimulation).
 SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uint32_t seed);
+// Fights a recorded battle again on a fresh World, with its zones, placements and seed.
+// Fighters the configuration does not know are skipped (listed in `skipped`).
+SimReport RunRecordedBattle(const BattleRecord& record, const SimOptions& options,
+                            const UnitConfigGroup& types, std::vector<std::string>& skipped);
 // Installs what a battle needs: the project's physics settings and the unit templates.
 void PrepareSimulation();

@@ -5,23 +5,31 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/BattleSimulator.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "game/ConfigManager.h"
 
 namespace {
 const char* kUsage =
     "usage: battle-sandbox sim --blue TYPE=N[,TYPE=N...] --red TYPE=N[,...] [--seed N] [--json]\n"
     "                          [--max-seconds S] [--random-layout] [--runs K --jobs J]\n"
+    "                          [--save-battle FILE]\n"
+    "       battle-sandbox sim --replay FILE [--json] [--max-seconds S]\n"
     "Places the units through the real placement rules, runs the battle headless and prints the\n"
     "result (BlueWin, RedWin, Draw or Timeout), game seconds, survivors, deaths and hits per type.\n"
-    "With --runs K, K battles with seeds N, N+1, ... run in J processes and win rates are printed.\n";
+    "With --runs K, K battles with seeds N, N+1, ... run in J processes and win rates are printed.\n"
+    "--save-battle writes the battle (seed, placements, unit configuration hash, result) to FILE;\n"
+    "--replay fights such a file again and says whether the result matches (exit status 1 if not,\n"
+    "or when the unit configuration has changed since it was written).\n";
 
 // 95% Wilson score interval for k successes in n trials.
 void Wilson(int k, int n, double& lo, double& hi) {
@@ -149,6 +157,53 @@ int RunMany(const SimOptions& options, const UnitConfigGroup& types) {
     }
     return finished == options.runs ? 0 : 1;
 }
+// Fights a battle file again and compares what it gives with what the file says.
+int Replay(const SimOptions& options, const UnitConfigGroup& types) {
+    std::ifstream in(options.replay, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "sim: cannot read the battle file '%s'\n", options.replay.c_str());
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const std::optional<BattleRecord> record = BattleRecord::FromJson(text.str(), error);
+    if (!record) {
+        std::fprintf(stderr, "sim: '%s': %s\n", options.replay.c_str(), error.c_str());
+        return 1;
+    }
+    const std::string hash = UnitConfigHash(types);
+    if (record->configHash != hash) {
+        std::fprintf(stderr,
+                     "sim: '%s' was fought with another unit configuration (hash %s, now %s): replaying it "
+                     "would show a different battle, so it is not replayed\n",
+                     options.replay.c_str(), record->configHash.c_str(), hash.c_str());
+        return 1;
+    }
+    PrepareSimulation();
+    std::vector<std::string> skipped;
+    const SimReport report = RunRecordedBattle(*record, options, types, skipped);
+    for (const std::string& s : skipped) std::fprintf(stderr, "sim: skipped: %s\n", s.c_str());
+    const bool resultMatches = record->result.empty() || record->result == report.result;
+    const bool exact = !record->fingerprint.empty() && record->fingerprint == report.record.fingerprint;
+    if (options.json) {
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(report.ToJson());
+        j["replay"] = {{"recordedResult", record->result},
+                       {"resultMatches", resultMatches},
+                       {"recordedFingerprint", record->fingerprint},
+                       {"exact", exact}};
+        std::cout << j.dump() << "\n";
+    } else {
+        std::cout << report.ToText();
+        if (record->result.empty())
+            std::printf("replay: the file records no result; this run gave %s\n", report.result.c_str());
+        else
+            std::printf("replay: %s (recorded %s, replayed %s)%s\n",
+                        resultMatches ? "the result matches" : "THE RESULT DIFFERS", record->result.c_str(),
+                        report.result.c_str(), exact ? ", bit for bit" : "");
+    }
+    return resultMatches && skipped.empty() ? 0 : 1;
+}
 } // namespace
 
 int RunSimCommand(const std::vector<std::string>& args) {
@@ -169,6 +224,7 @@ int RunSimCommand(const std::vector<std::string>& args) {
         return 1;
     }
     const UnitConfigGroup& types = ConfigManager::Assets()->gameCfg.unitConfigGroup;
+    if (!options->replay.empty()) return Replay(*options, types);
     if (!ValidateSimOptions(*options, types, error)) {
         std::fprintf(stderr, "sim: %s\n", error.c_str());
         return 2;
@@ -177,5 +233,13 @@ int RunSimCommand(const std::vector<std::string>& args) {
     if (options->runs > 1) return RunMany(*options, types);
     const SimReport report = RunBattle(*options, types, options->seed);
     std::cout << (options->json ? report.ToJson() + "\n" : report.ToText());
+    if (!options->saveBattle.empty()) {
+        const std::string failure = eng::AtomicFile::Write(options->saveBattle, report.record.ToJson());
+        if (!failure.empty()) {
+            std::fprintf(stderr, "sim: %s\n", failure.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "sim: battle written to '%s'\n", options->saveBattle.c_str());
+    }
     return 0;
 }

@@ -82,7 +82,9 @@ bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone) {
     const glm::vec3 flat = FlatDirection(attackerPos, Position());
     const UnitConfig* cfg = attacker.Config();
     bool isDead = false;
+    const float healthBefore = target.Health();
     target.GetHit(cfg ? cfg->attackDamage : 0, cfg ? cfg->magicDamage : 0, isDead);
+    onHitDealt.Dispatch(&attacker, &target, healthBefore - std::max(target.Health(), 0.0f), isDead);
 
     Sfx3D* sfx = sfx3D.Get();
     if (sfx) {

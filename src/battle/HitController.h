@@ -38,6 +38,9 @@ public:
 
     // Every accepted hit, with the attacker and the struck unit (statistics, the simulator).
     static inline eng::Relay<Unit*, Unit*> onHitAccepted;
+    // Every accepted hit once its damage is applied: attacker, struck unit, the health it
+    // took (never more than the unit had left) and whether it killed.
+    static inline eng::Relay<Unit*, Unit*, float, bool> onHitDealt;
 
 private:
     bool IsDead() const;

@@ -25,6 +25,7 @@ void UnitController::Awake() {
 void UnitController::Start() { ChangeState(std::make_unique<UCNavigateState>(this)); }
 
 void UnitController::OnDestroy() {
+    _stats.Stop();
     if (_instance.Get() == this) _instance.Reset();
 }
 
@@ -57,6 +58,7 @@ bool UnitController::SpawnUnit(const UnitConfig& unitConfig, const glm::vec3& sp
     unit->Init(unitConfig, side);
     unit->onDead.AddListener(this, &UnitController::CheckEndGame);
     (side == UnitSide::Blue ? _blueUnits : _redUnits).emplace_back(unit);
+    _placed.emplace_back(unit);
     // Queries later this frame (the next placement of a held drag) must see the new unit.
     eng::Physics::SyncTransforms();
     return true;
@@ -67,6 +69,7 @@ void UnitController::RemoveUnit(Unit& unit) {
     auto it =
         std::find_if(list.begin(), list.end(), [&](const eng::Ref<Unit>& r) { return r.Get() == &unit; });
     if (it != list.end()) list.erase(it);
+    std::erase_if(_placed, [&](const eng::Ref<Unit>& r) { return r.Get() == &unit; });
     eng::Destroy(unit.GetGameObject());
 }
 
@@ -77,9 +80,11 @@ void UnitController::RemoveAllUnit() {
         if (Unit* u = r.Get()) eng::Destroy(u->GetGameObject());
     _blueUnits.clear();
     _redUnits.clear();
+    _placed.clear();
 }
 
 void UnitController::StartBattle() {
+    _stats.Begin(_blueUnits, _redUnits);
     for (auto& r : _blueUnits)
         if (Unit* u = r.Get()) u->StartBattle();
     for (auto& r : _redUnits)
@@ -118,6 +123,7 @@ void UnitController::Freeze() {
         if (!c) return;
         if (AudioAssistant* audio = AudioAssistant::Instance()) audio->Shot(TypeSound::BattleEnd);
         const BattleResult result = c->DecideResult();
+        c->_stats.Stop();
         if (EventGlobalManager* hub = EventGlobalManager::Instance()) hub->OnBattleEnd.Dispatch(result);
         c->onBattleEnd.Dispatch(result);
     });

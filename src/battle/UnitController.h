@@ -4,6 +4,7 @@
 // with a time freeze and a result.
 #include <vector>
 
+#include "battle/BattleStats.h"
 #include "battle/UnitSide.h"
 #include "engine/core/Relay.h"
 #include "foundation/BattleResult.h"
@@ -34,6 +35,8 @@ public:
     uint32_t UnitLayer() const { return unitLayer; }
     const std::vector<eng::Ref<Unit>>& BlueUnits() const { return _blueUnits; }
     const std::vector<eng::Ref<Unit>>& RedUnits() const { return _redUnits; }
+    // Every placed unit of both sides in the order they were placed (removed ones left out).
+    const std::vector<eng::Ref<Unit>>& PlacementOrder() const { return _placed; }
     eng::BoxCollider* BlueSpawnBox() const { return blueSpawnBox.Get(); }
     eng::BoxCollider* RedSpawnBox() const { return redSpawnBox.Get(); }
 
@@ -43,6 +46,10 @@ public:
     void RemoveUnit(Unit& unit);
     void RemoveAllUnit();
     void StartBattle();
+
+    // What the fighters did in the battle started last (counting from StartBattle until
+    // the result).
+    const BattleStats& Stats() const { return _stats; }
 
     // Raised with the result when a battle has ended (after the event hub's OnBattleEnd).
     eng::Relay<BattleResult> onBattleEnd;
@@ -61,6 +68,8 @@ private:
     static inline eng::Ref<UnitController> _instance;
     std::vector<eng::Ref<Unit>> _blueUnits;
     std::vector<eng::Ref<Unit>> _redUnits;
+    std::vector<eng::Ref<Unit>> _placed;
+    BattleStats _stats;
 };
 
 // Navigation mode: does nothing (the camera gestures are active).

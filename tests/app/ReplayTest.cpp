@@ -1,0 +1,162 @@
+// Battle files and replays: the format's round trip and every way a file can be unusable,
+// a recorded battle fought again bit for bit on another number of threads, a fighter of an
+// unknown type skipped, and a changed unit configuration refused.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/BattleSimulator.h"
+#include "app/SimCommand.h"
+#include "engine/core/WorkerPool.h"
+#include "engine/platform/AssetPath.h"
+#include "game/ConfigManager.h"
+
+namespace {
+
+BattleRecord Sample() {
+    BattleRecord r;
+    r.seed = 4000000000u;
+    r.configHash = "0123456789abcdef";
+    r.placements = {{"melee", UnitSide::Blue, {-1.25f, 0.0f, -9.1f}},
+                    {"ranged", UnitSide::Red, {3.3333333f, 0.1f, 9}}};
+    r.blueZone = {{0, 0, -9}, {0, 2, 0}, {16, 6, 8}};
+    r.result = "RedWin";
+    r.fingerprint = "feedfacecafebeef";
+    return r;
+}
+
+TEST(BattleRecordTest, RoundTripKeepsEveryBit) {
+    const BattleRecord r = Sample();
+    std::string error;
+    const auto back = BattleRecord::FromJson(r.ToJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->seed, r.seed);
+    EXPECT_EQ(back->configHash, r.configHash);
+    ASSERT_EQ(back->placements.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(back->placements[i].type, r.placements[i].type);
+        EXPECT_EQ(back->placements[i].side, r.placements[i].side);
+        EXPECT_EQ(back->placements[i].position, r.placements[i].position) << "floats come back exactly";
+    }
+    EXPECT_EQ(back->blueZone.size, r.blueZone.size);
+    EXPECT_FALSE(back->redZone.Known());
+    EXPECT_EQ(back->result, "RedWin");
+    EXPECT_EQ(back->fingerprint, r.fingerprint);
+}
+
+TEST(BattleRecordTest, UnusableFilesSayWhy) {
+    const std::string good = Sample().ToJson();
+    auto replace = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {good.substr(0, good.size() / 2), "not JSON"},
+        {"", "not JSON"},
+        {"[1, 2]", "not a battle file"},
+        {replace("battle-sandbox-battle", "army"), "not a battle file"},
+        {replace("\"version\": 1", "\"version\": 2"), "version 2 is not known"},
+        {replace("\"version\": 1", "\"version\": \"1\""), "version"},
+        {replace("\"seed\": 4000000000", "\"seed\": -1"), "seed"},
+        {replace("\"side\": \"blue\"", "\"side\": \"green\""), "placements\"[0]"},
+        {replace("\"x\": -1.25", "\"x\": null"), "\"x\""},
+        {replace("\"size\": [16.0, 6.0, 8.0]", "\"size\": [16.0]"), "blueZone"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(BattleRecord::FromJson(c.text, error)) << c.says;
+        EXPECT_NE(error.find(c.says), std::string::npos) << "said: " << error;
+    }
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ConfigManager::LoadAssets(eng::AssetPath::ConfigDir()).Ok());
+        types = ConfigManager::Assets()->gameCfg.unitConfigGroup;
+        PrepareSimulation();
+    }
+    void TearDown() override { eng::WorkerPool::Shared().SetThreads(eng::WorkerPool::DefaultThreads()); }
+    UnitConfigGroup types;
+};
+
+TEST_F(ReplayTest, ARecordedMixedBattleIsFoughtAgainBitForBitOnAnyNumberOfThreads) {
+    SimOptions options;
+    options.blue.units = {{"melee", 4}, {"ranged", 3}};
+    options.red.units = {{"ranged", 3}, {"melee", 4}};
+    options.maxSeconds = 120;
+    eng::WorkerPool::Shared().SetThreads(1);
+    const SimReport first = RunBattle(options, types, 21);
+    ASSERT_NE(first.result, "Timeout");
+    ASSERT_FALSE(first.record.fingerprint.empty());
+    EXPECT_EQ(first.record.configHash, UnitConfigHash(types));
+    EXPECT_EQ(first.record.placements.size(), 14u);
+
+    std::string error;
+    const auto file = BattleRecord::FromJson(first.record.ToJson(), error);
+    ASSERT_TRUE(file) << error;
+    eng::WorkerPool::Shared().SetThreads(4);
+    std::vector<std::string> skipped;
+    const SimReport again = RunRecordedBattle(*file, options, types, skipped);
+    EXPECT_TRUE(skipped.empty());
+    EXPECT_EQ(again.result, first.result);
+    EXPECT_EQ(again.record.fingerprint, first.record.fingerprint);
+    EXPECT_EQ(again.physicsSteps, first.physicsSteps);
+    // From the per-side figures to the fighters, leaving out the wall time and the ground
+    // watch's object names.
+    auto figures = [](const SimReport& r) {
+        const std::string j = r.ToJson();
+        const size_t from = j.find("\"blue\""), to = j.find("\"lowestClearance\"");
+        return j.substr(from, to - from);
+    };
+    EXPECT_EQ(figures(again), figures(first)) << "the same figures, fighter by fighter";
+}
+
+TEST_F(ReplayTest, AFighterOfAnUnknownTypeIsSkippedAndTheRestPlaced) {
+    SimOptions options;
+    options.maxSeconds = 2;
+    BattleRecord r;
+    r.seed = 5;
+    r.configHash = UnitConfigHash(types);
+    r.placements = {{"melee", UnitSide::Blue, {0, 0, -9}},
+                    {"dragon", UnitSide::Red, {0, 0, 9}},
+                    {"ranged", UnitSide::Red, {2, 0, 9}}};
+    std::vector<std::string> skipped;
+    const SimReport report = RunRecordedBattle(r, options, types, skipped);
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_NE(skipped[0].find("dragon"), std::string::npos);
+    EXPECT_EQ(report.placedBlue, 1);
+    EXPECT_EQ(report.placedRed, 1);
+}
+
+TEST_F(ReplayTest, AChangedConfigurationChangesTheHashAndTheReplayIsRefused) {
+    UnitConfigGroup changed = types;
+    changed.unitConfigs[0].attackDamage += 1;
+    EXPECT_NE(UnitConfigHash(changed), UnitConfigHash(types));
+    EXPECT_EQ(UnitConfigHash(types), UnitConfigHash(UnitConfigGroup(types)));
+
+    BattleRecord r;
+    r.seed = 1;
+    r.configHash = UnitConfigHash(changed);
+    r.placements = {{"melee", UnitSide::Blue, {0, 0, -9}}};
+    const auto path =
+        std::filesystem::temp_directory_path() / ("bs-replay-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << r.ToJson();
+    EXPECT_EQ(RunSimCommand({"--replay", path.string()}), 1);
+    std::ofstream(path) << "{\"format\": \"battle-sandbox-battle\", \"version\": 1, \"se";
+    EXPECT_EQ(RunSimCommand({"--replay", path.string()}), 1) << "a cut-off file";
+    std::filesystem::remove(path);
+    EXPECT_EQ(RunSimCommand({"--replay", path.string()}), 1) << "a missing file";
+    EXPECT_EQ(RunSimCommand({"--replay", path.string(), "--blue", "melee=1"}), 2)
+        << "fighters come from the file";
+}
+
+} // namespace
