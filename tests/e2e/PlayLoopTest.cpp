@@ -234,13 +234,14 @@ private:
         co_await Shot("06-result.png");
 
         // 5. Restart: the arrange-team screen again, time running, every toggle off.
-        const UnitController* oldController = UnitController::Instance();
+        // By identity: the fresh controller may well be allocated where the old one was.
+        const eng::ObjectId oldController = UnitController::Instance()->GetId();
         co_await Tap(ChildButton(*play.endPanelAnimator, "Window/Restart"));
         co_await WaitFor(Interactive<ArrangeTeamScreen>, kBootFrames,
                          "the arrange-team screen after the restart");
         if (_failed) co_return Quit();
         EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
-        EXPECT_NE(UnitController::Instance(), oldController);
+        EXPECT_FALSE(UnitController::Instance()->GetId() == oldController);
         EXPECT_EQ(TeamSize(true) + TeamSize(false), 0);
         for (const auto& t : ArrangeTeamScreen::Instance()->ToggleButtons()) EXPECT_FALSE(t->IsOn());
         EXPECT_EQ(GUIManager::Instance()->GetCurrentScreen(), ArrangeTeamScreen::Instance());

@@ -140,7 +140,8 @@ TEST_F(PlayScreenTest, RestartLeavesTimeScaleOneAndTheArrangeScreenWithEveryTogg
     eng::Time::SetTimeScale(0); // as the end-of-battle freeze leaves it
     Screen().End(BattleResult::BlueWin);
     Frame(60);
-    UnitController* oldController = &Controller();
+    // By identity: the fresh controller may well be allocated where the old one was.
+    const eng::ObjectId oldController = Controller().GetId();
 
     Tap(*Window().Find("Restart")->GetGameObject().GetComponent<ZelButton>());
     managers.RunUntil([] { return ArrangeTeamScreen::Instance() != nullptr; }, 600);
@@ -149,7 +150,7 @@ TEST_F(PlayScreenTest, RestartLeavesTimeScaleOneAndTheArrangeScreenWithEveryTogg
     EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
     EXPECT_EQ(gui->GetCurrentScreen(), ArrangeTeamScreen::Instance());
     EXPECT_EQ(PlayScreen::Instance(), nullptr);
-    EXPECT_NE(&Controller(), oldController) << "the gameplay scene was loaded afresh";
+    EXPECT_FALSE(Controller().GetId() == oldController) << "the gameplay scene was loaded afresh";
     EXPECT_TRUE(Controller().BlueUnits().empty());
     EXPECT_EQ(ArrangeTeamScreen::Instance()->ToggleButtons().size(), 3u);
     EXPECT_TRUE(TogglesOn(*ArrangeTeamScreen::Instance()).empty());
