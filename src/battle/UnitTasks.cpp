@@ -4,6 +4,7 @@
 
 #include "battle/LuffyAttackController.h"
 #include "battle/NarutoAttackController.h"
+#include "battle/StrikeAttackController.h"
 #include "battle/Unit.h"
 #include "battle/UnitController.h"
 #include "engine/anim/Animator.h"
@@ -99,6 +100,18 @@ eng::TaskStatus NarutoAttack::OnUpdate() {
     NarutoAttackController* controller = narutoAttackController.Get();
     if (controller && controller->IsAttacking()) return eng::TaskStatus::Running;
     return eng::TaskStatus::Success;
+}
+
+void StrikeAttack::OnStart() {
+    Unit* enemy = target.Value().Get();
+    if (StrikeAttackController* controller = strikeAttackController.Get(); controller && enemy)
+        controller->Attack(*enemy);
+}
+
+eng::TaskStatus StrikeAttack::OnUpdate() {
+    StrikeAttackController* controller = strikeAttackController.Get();
+    if (controller && controller->IsAttacking()) return eng::TaskStatus::Running;
+    return Alive(target) && controller ? eng::TaskStatus::Success : eng::TaskStatus::Failure;
 }
 
 void WaitForAttackCooldown::OnStart() {

@@ -8,6 +8,7 @@
 class Unit;
 class LuffyAttackController;
 class NarutoAttackController;
+class StrikeAttackController;
 
 // A shared variable holding a unit (empty when it holds none or the unit is gone).
 using SharedUnit = eng::SharedVariable<eng::Ref<Unit>>;
@@ -61,6 +62,16 @@ private:
 class NarutoAttack : public UnitActionBase {
 public:
     eng::Ref<NarutoAttackController> narutoAttackController;
+    SharedUnit target;
+    void OnStart() override;
+    eng::TaskStatus OnUpdate() override;
+};
+
+// The attack of the families that strike at one moment (swing, slam, shot): starts the
+// attack on the target; Running while it is in progress, Failure when the target is gone.
+class StrikeAttack : public UnitActionBase {
+public:
+    eng::Ref<StrikeAttackController> strikeAttackController;
     SharedUnit target;
     void OnStart() override;
     eng::TaskStatus OnUpdate() override;

@@ -271,6 +271,100 @@ std::shared_ptr<AnimationClip> BuildDeath() {
     return clip;
 }
 
+std::shared_ptr<AnimationClip> BuildSwing() {
+    auto clip = std::make_shared<AnimationClip>("Swing");
+    // The weapon raised behind the right shoulder, the torso turned away.
+    BodyPose raised = Guard();
+    raised.hips = {0.0f, 0.95f, -0.03f};
+    raised[B::Hips] = {0, 12, 0};
+    raised[B::Chest] = {-4, 34, 0};
+    raised[B::Head] = {-4, -30, 0};
+    raised[B::UpperArmR] = {-150, -20, 40};
+    raised[B::LowerArmR] = {-50, 0, 0};
+    raised[B::UpperArmL] = {-40, 0, -20};
+    raised[B::UpperLegL] = {-18, 0, -3};
+    raised[B::LowerLegL] = {24, 0, 0};
+    // The cut: the arm sweeps forward and across, the torso unwinds and leans in.
+    BodyPose cut = Guard();
+    cut.hips = {0.0f, 0.92f, 0.06f};
+    cut[B::Hips] = {0, -12, 0};
+    cut[B::Spine] = {14, -8, 0};
+    cut[B::Chest] = {8, -30, 0};
+    cut[B::Head] = {-12, 30, 0};
+    cut[B::UpperArmR] = {-85, -10, 10};
+    cut[B::LowerArmR] = {-8, 0, 0};
+    cut[B::UpperArmL] = {-10, 0, -25};
+    cut[B::UpperLegL] = {-30, 0, -3};
+    cut[B::LowerLegL] = {28, 0, 0};
+    cut[B::UpperLegR] = {16, 0, 3};
+    cut[B::LowerLegR] = {12, 0, 0};
+    BodyPose through = cut;
+    through[B::Chest] = {10, -42, 0};
+    through[B::UpperArmR] = {-60, -35, -20};
+    Key(*clip, 0.00f, Guard());
+    Key(*clip, 0.18f, raised);
+    Key(*clip, HumanoidClips::kSwingStrikeTime, cut);
+    Key(*clip, 0.45f, through);
+    Key(*clip, 0.80f, Guard());
+    return clip;
+}
+
+std::shared_ptr<AnimationClip> BuildSlam() {
+    auto clip = std::make_shared<AnimationClip>("Slam");
+    // Both fists high over the head, leaning back on bent knees.
+    BodyPose raised = Guard();
+    raised.hips = {0.0f, 0.93f, -0.04f};
+    raised[B::Spine] = {-12, 0, 0};
+    raised[B::Chest] = {-10, 0, 0};
+    raised[B::Head] = {-10, 0, 0};
+    raised[B::UpperArmL] = {-175, 0, -8};
+    raised[B::LowerArmL] = {-35, 0, 0};
+    raised[B::UpperArmR] = {-175, 0, 8};
+    raised[B::LowerArmR] = {-35, 0, 0};
+    // Down on the ground in front: a deep crouch, the torso folded over the fists.
+    BodyPose impact = Guard();
+    impact.hips = {0.0f, 0.72f, 0.02f};
+    impact[B::Spine] = {30, 0, 0};
+    impact[B::Chest] = {25, 0, 0};
+    impact[B::Head] = {-30, 0, 0};
+    impact[B::UpperArmL] = {-60, 0, -10};
+    impact[B::LowerArmL] = {-5, 0, 0};
+    impact[B::UpperArmR] = {-60, 0, 10};
+    impact[B::LowerArmR] = {-5, 0, 0};
+    impact[B::UpperLegL] = {-60, 0, -8};
+    impact[B::LowerLegL] = {80, 0, 0};
+    impact[B::UpperLegR] = {-60, 0, 8};
+    impact[B::LowerLegR] = {80, 0, 0};
+    Key(*clip, 0.00f, Guard());
+    Key(*clip, 0.35f, raised);
+    Key(*clip, HumanoidClips::kSlamStrikeTime, impact);
+    Key(*clip, 0.75f, impact);
+    Key(*clip, 1.10f, Guard());
+    return clip;
+}
+
+std::shared_ptr<AnimationClip> BuildShoot() {
+    auto clip = std::make_shared<AnimationClip>("Shoot");
+    // The bow arm straight out to the front, the draw hand at the chin, side-on.
+    BodyPose drawn = Guard();
+    drawn[B::Hips] = {0, 20, 0};
+    drawn[B::Chest] = {0, 25, 0};
+    drawn[B::Head] = {0, -40, 0};
+    drawn[B::UpperArmL] = {-88, -25, 0};
+    drawn[B::LowerArmL] = {-4, 0, 0};
+    drawn[B::UpperArmR] = {-80, 30, 20};
+    drawn[B::LowerArmR] = {-140, 0, 0};
+    BodyPose loosed = drawn;
+    loosed[B::UpperArmR] = {-70, 50, 40};
+    loosed[B::LowerArmR] = {-60, 0, 0};
+    Key(*clip, 0.00f, Guard());
+    Key(*clip, 0.22f, drawn);
+    Key(*clip, HumanoidClips::kShootReleaseTime - 0.02f, drawn);
+    Key(*clip, HumanoidClips::kShootReleaseTime + 0.08f, loosed);
+    Key(*clip, 0.80f, Guard());
+    return clip;
+}
+
 // The states and transitions both unit types share: idle, run and death.
 struct CommonStates {
     int idle;
@@ -359,13 +453,51 @@ std::shared_ptr<const AnimatorController> HumanoidClips::MeleeController() {
     return controller;
 }
 
+std::shared_ptr<const AnimationClip> HumanoidClips::Swing() {
+    static const std::shared_ptr<const AnimationClip> clip = BuildSwing();
+    return clip;
+}
+
+std::shared_ptr<const AnimationClip> HumanoidClips::Slam() {
+    static const std::shared_ptr<const AnimationClip> clip = BuildSlam();
+    return clip;
+}
+
+std::shared_ptr<const AnimationClip> HumanoidClips::Shoot() {
+    static const std::shared_ptr<const AnimationClip> clip = BuildShoot();
+    return clip;
+}
+
+namespace {
+// A controller with the common states and one attack state.
+std::shared_ptr<const AnimatorController> OneAttackController(const char* name, std::string_view state,
+                                                              std::shared_ptr<const AnimationClip> clip) {
+    auto c = std::make_shared<AnimatorController>(name);
+    const CommonStates common = AddCommonStates(*c);
+    const int attack = c->AddState(state, std::move(clip), 1.0f, HumanoidClips::kAttackTag);
+    AddAttack(*c, common, attack, {AnimatorCondition::If("Attack")}, 0.92f);
+    return c;
+}
+} // namespace
+
+std::shared_ptr<const AnimatorController> HumanoidClips::SwingController() {
+    static const auto controller = OneAttackController("Swing Humanoid", kSwingState, Swing());
+    return controller;
+}
+
+std::shared_ptr<const AnimatorController> HumanoidClips::SlamController() {
+    static const auto controller = OneAttackController("Slam Humanoid", kSlamState, Slam());
+    return controller;
+}
+
+std::shared_ptr<const AnimatorController> HumanoidClips::ShooterController() {
+    static const auto controller = OneAttackController("Shooter Humanoid", kShootState, Shoot());
+    return controller;
+}
+
 std::shared_ptr<const AnimatorController> HumanoidClips::ThrowerController() {
     static const std::shared_ptr<const AnimatorController> controller = [] {
-        auto c = std::make_shared<AnimatorController>("Thrower Humanoid");
-        const CommonStates common = AddCommonStates(*c);
-        const int attack = c->AddState(kThrowState, Throw(), 1.0f, kAttackTag);
-        AddAttack(*c, common, attack, {AnimatorCondition::If("Attack")}, 0.92f);
-        return c;
+        return OneAttackController("Thrower Humanoid", kThrowState, Throw());
     }();
     return controller;
 }

@@ -3,11 +3,15 @@
 #include <array>
 #include <memory>
 
+#include "battle/Arrow.h"
 #include "battle/HitController.h"
 #include "battle/LuffyAttackController.h"
 #include "battle/ModelSkin.h"
 #include "battle/NarutoAttackController.h"
+#include "battle/ShotAttackController.h"
 #include "battle/Shuriken.h"
+#include "battle/SlamAttackController.h"
+#include "battle/SwingAttackController.h"
 #include "battle/Unit.h"
 #include "battle/UnitTasks.h"
 #include "battle/UnitTemplateData.h"
@@ -97,6 +101,155 @@ HumanoidLook BuildRangedLook() {
     return look;
 }
 
+constexpr glm::vec4 kWood{0.55f, 0.36f, 0.2f, 1};
+constexpr glm::vec4 kGold{1.0f, 0.78f, 0.24f, 1};
+constexpr glm::vec4 kHatGreen{0.25f, 0.55f, 0.25f, 1};
+constexpr glm::vec4 kMagePurple{0.45f, 0.25f, 0.7f, 1};
+constexpr glm::vec4 kBeard{0.93f, 0.93f, 0.9f, 1};
+
+using Shape = LookShape;
+
+// A steel helmet: a dome over the head with a brim.
+LookPart Helmet() {
+    return {"Helmet",
+            B::Head,
+            PartTone::Material,
+            kSteel,
+            {{Shape::Sphere, {0.19f, 0, 0}, {0, 0.17f, -0.01f}, {}, {1, 0.8f, 1.05f}},
+             {Shape::Cylinder, {0.2f, 0.04f, 0}, {0, 0.14f, -0.01f}}}};
+}
+
+// The clubber: a big wooden club in the right hand, a leather strap across the chest.
+HumanoidLook BuildClubLook() {
+    HumanoidLook look = HumanoidLook::Base();
+    look.With({"Club",
+               B::HandR,
+               PartTone::Material,
+               kWood,
+               {{Shape::Cylinder, {0.035f, 0.32f, 0}, {0, -0.05f, 0.16f}, {90, 0, 0}},
+                {Shape::Capsule, {0.1f, 0.42f, 0}, {0, -0.05f, 0.5f}, {90, 0, 0}}}});
+    look.With({"Strap",
+               B::Chest,
+               PartTone::Material,
+               kLeather,
+               {{Shape::Box, {0.08f, 0.48f, 0.3f}, {0, 0.12f, 0}, {0, 0, 40}}}});
+    return look;
+}
+
+// The swordsman: a long sword in the right hand and a steel helmet.
+HumanoidLook BuildSwordLook() {
+    HumanoidLook look = HumanoidLook::Base();
+    look.Without("Headband");
+    look.With(Helmet());
+    look.With({"Sword",
+               B::HandR,
+               PartTone::Material,
+               kSteel,
+               {{Shape::Box, {0.05f, 0.025f, 0.82f}, {0, -0.05f, 0.5f}},
+                {Shape::Box, {0.24f, 0.04f, 0.04f}, {0, -0.05f, 0.08f}}}});
+    look.With({"Hilt",
+               B::HandR,
+               PartTone::Material,
+               kLeather,
+               {{Shape::Box, {0.04f, 0.04f, 0.16f}, {0, -0.05f, 0.0f}}}});
+    return look;
+}
+
+// The shield guard: a big round shield in the team colour on the left forearm, a crested
+// helmet.
+HumanoidLook BuildShieldLook() {
+    HumanoidLook look = HumanoidLook::Base();
+    look.Without("Headband");
+    look.With(Helmet());
+    look.With(
+        {"Crest", B::Head, PartTone::Team, {}, {{Shape::Box, {0.04f, 0.12f, 0.3f}, {0, 0.33f, -0.02f}}}});
+    look.With({"Shield",
+               B::LowerArmL,
+               PartTone::Team,
+               {},
+               {{Shape::Cylinder, {0.32f, 0.05f, 0}, {-0.1f, -0.16f, 0.04f}, {0, 0, 90}, {}, 12}}});
+    look.With({"Shield Boss",
+               B::LowerArmL,
+               PartTone::Material,
+               kSteel,
+               {{Shape::Sphere, {0.08f, 0, 0}, {-0.14f, -0.16f, 0.04f}, {}, {1, 1, 1}, 6}}});
+    return look;
+}
+
+// The archer: a bow in the left hand, a quiver on the back and a feathered hat.
+HumanoidLook BuildArcherLook() {
+    HumanoidLook look = HumanoidLook::Base();
+    look.Without("Headband");
+    look.With({"Hat",
+               B::Head,
+               PartTone::Material,
+               kHatGreen,
+               {{Shape::Cone, {0.2f, 0.22f, 0}, {0, 0.27f, -0.02f}, {-20, 0, 0}, {1, 1, 1.3f}},
+                {Shape::Cylinder, {0.23f, 0.03f, 0}, {0, 0.2f, 0}}}});
+    look.With({"Feather",
+               B::Head,
+               PartTone::Material,
+               kGold,
+               {{Shape::Box, {0.02f, 0.26f, 0.05f}, {0.14f, 0.32f, -0.08f}, {-30, 0, -20}}}});
+    look.With({"Bow",
+               B::HandL,
+               PartTone::Material,
+               kWood,
+               {{Shape::Box, {0.04f, 0.05f, 0.5f}, {0, -0.1f, 0.26f}, {25, 0, 0}},
+                {Shape::Box, {0.04f, 0.05f, 0.5f}, {0, -0.1f, -0.26f}, {-25, 0, 0}},
+                {Shape::Box, {0.05f, 0.06f, 0.14f}, {0, -0.05f, 0}}}});
+    look.With({"Quiver",
+               B::Chest,
+               PartTone::Material,
+               kLeather,
+               {{Shape::Cylinder, {0.08f, 0.5f, 0}, {0.1f, 0.15f, -0.2f}, {0, 0, -20}}}});
+    return look;
+}
+
+// The mage: a tall pointed hat with a wide brim and a white beard.
+HumanoidLook BuildMageLook() {
+    HumanoidLook look = HumanoidLook::Base();
+    look.Without("Headband");
+    look.With({"Wizard Hat",
+               B::Head,
+               PartTone::Material,
+               kMagePurple,
+               {{Shape::Cone, {0.17f, 0.5f, 0}, {0, 0.45f, -0.04f}, {-12, 0, 0}},
+                {Shape::Cylinder, {0.32f, 0.03f, 0}, {0, 0.22f, 0}}}});
+    look.With({"Beard",
+               B::Head,
+               PartTone::Material,
+               kBeard,
+               {{Shape::Cone, {0.12f, 0.26f, 0}, {0, -0.02f, 0.12f}, {180, 0, 0}}}});
+    return look;
+}
+
+// The giant: the whole body 1.6 times bigger, a bulky bare-armed chest and huge fists.
+HumanoidLook BuildGiantLook() {
+    HumanoidLook look = HumanoidLook::Base();
+    look.bodyScale = UnitTemplates::kGiantScale;
+    look.Without("Headband");
+    look.With({"Chest", B::Chest, PartTone::Team, {}, {{Shape::Box, {0.6f, 0.36f, 0.34f}, {0, 0.1f, 0}}}});
+    look.With({"UpperArm.L",
+               B::UpperArmL,
+               PartTone::Skin,
+               {},
+               {{Shape::Capsule, {0.1f, 0.34f, 0}, {0, -0.13f, 0}}}});
+    look.With({"UpperArm.R",
+               B::UpperArmR,
+               PartTone::Skin,
+               {},
+               {{Shape::Capsule, {0.1f, 0.34f, 0}, {0, -0.13f, 0}}}});
+    for (auto [name, bone] : {std::pair{"Fist.L", B::HandL}, std::pair{"Fist.R", B::HandR}})
+        look.With({name, bone, PartTone::Skin, {}, {{Shape::Sphere, {0.13f, 0, 0}, {0, -0.07f, 0}}}});
+    look.With({"Belt",
+               B::Hips,
+               PartTone::Material,
+               kLeather,
+               {{Shape::Box, {0.38f, 0.08f, 0.26f}, {0, 0.08f, 0}}}});
+    return look;
+}
+
 // ---- ragdoll ----
 struct BodySpec {
     B bone;
@@ -131,12 +284,13 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root,
                             const std::shared_ptr<const eng::AnimatorController>& controller,
                             const HumanoidLook& look) {
     eng::Transform& rootT = root.GetTransform();
-    Unit& unit = root.AddComponent<Unit>([](Unit& u) { u.size = UnitTemplates::kSize; });
     const float scale = look.bodyScale > 0 ? look.bodyScale : 1.0f;
+    Unit& unit = root.AddComponent<Unit>([&](Unit& u) { u.size = UnitTemplates::kSize * scale; });
 
-    // The main body: a capsule that stands upright and is turned by the AI.
-    eng::Rigidbody& rb = root.AddComponent<eng::Rigidbody>([](eng::Rigidbody& b) {
-        b.mass = 60;
+    // The main body: a capsule that stands upright and is turned by the AI; it weighs with
+    // the build like the ragdoll, so a giant's hits shove harder and it is shoved less.
+    eng::Rigidbody& rb = root.AddComponent<eng::Rigidbody>([&](eng::Rigidbody& b) {
+        b.mass = 60 * scale * scale * scale;
         b.constraints = eng::RigidbodyConstraints::FreezeRotation;
         b.angularDrag = 0;
     });
@@ -337,8 +491,9 @@ eng::GameObject& MakeFist(eng::Transform& hand, Unit& unit, const char* name) {
     return fist;
 }
 
-void BuildMelee(eng::GameObject& root) {
-    BuiltUnit built = BuildHumanoidUnit(root, HumanoidClips::MeleeController(), UnitTemplates::MeleeLook());
+// Fists that punch (the brawler's and the shield guard's), the attack component and the tree.
+void BuildPuncher(BuiltUnit& built) {
+    eng::GameObject& root = built.unit->GetGameObject();
     Unit& unit = *built.unit;
     eng::GameObject& left = MakeFist(*built.rig[B::HandL], unit, "Fist.L");
     eng::GameObject& right = MakeFist(*built.rig[B::HandR], unit, "Fist.R");
@@ -349,6 +504,11 @@ void BuildMelee(eng::GameObject& root) {
         c.attackForce = 5.0f;
     });
     BuildTree<LuffyAttack>(unit, attack, &LuffyAttack::luffyAttackController);
+}
+
+void BuildMelee(eng::GameObject& root) {
+    BuiltUnit built = BuildHumanoidUnit(root, HumanoidClips::MeleeController(), UnitTemplates::MeleeLook());
+    BuildPuncher(built);
 }
 
 void BuildRanged(eng::GameObject& root) {
@@ -365,6 +525,134 @@ void BuildRanged(eng::GameObject& root) {
     built.model->AddComponent<AssasinAnimationEventListener>(
         [&](AssasinAnimationEventListener& l) { l.attackController = &attack; });
     BuildTree<NarutoAttack>(unit, attack, &NarutoAttack::narutoAttackController);
+}
+
+// ---- the families' templates ----
+
+void BuildSwinger(eng::GameObject& root, const HumanoidLook& look, float reach, float arc) {
+    BuiltUnit built = BuildHumanoidUnit(root, HumanoidClips::SwingController(), look);
+    StrikeAttackController& attack = root.AddComponent<SwingAttackController>([&](SwingAttackController& c) {
+        c.unit = built.unit;
+        c.windUp = HumanoidClips::kSwingStrikeTime;
+        c.reach = reach;
+        c.arc = arc;
+        c.chestHeight = 1.0f * look.bodyScale;
+    });
+    BuildTree<StrikeAttack>(*built.unit, attack, &StrikeAttack::strikeAttackController);
+}
+
+void BuildClub(eng::GameObject& root) {
+    BuildSwinger(root, UnitTemplates::LookOf(UnitTemplates::kClub), 2.0f, 90.0f);
+}
+
+void BuildSword(eng::GameObject& root) {
+    BuildSwinger(root, UnitTemplates::LookOf(UnitTemplates::kSword), 2.3f, 120.0f);
+}
+
+void BuildShield(eng::GameObject& root) {
+    BuiltUnit built = BuildHumanoidUnit(root, HumanoidClips::MeleeController(),
+                                        UnitTemplates::LookOf(UnitTemplates::kShield));
+    BuildPuncher(built);
+}
+
+void BuildShooter(eng::GameObject& root, const HumanoidLook& look, const eng::Template& projectile,
+                  float speed) {
+    BuiltUnit built = BuildHumanoidUnit(root, HumanoidClips::ShooterController(), look);
+    eng::GameObject& holder = eng::GameObject::Create("Projectile Holder", built.rig[B::HandR]);
+    holder.GetTransform().SetLocalPosition({0, -0.08f, 0.06f});
+    StrikeAttackController& attack = root.AddComponent<ShotAttackController>([&](ShotAttackController& c) {
+        c.unit = built.unit;
+        c.windUp = HumanoidClips::kShootReleaseTime;
+        c.projectileTemplate = &projectile;
+        c.projectileContainer = &holder.GetTransform();
+        c.speed = speed;
+    });
+    BuildTree<StrikeAttack>(*built.unit, attack, &StrikeAttack::strikeAttackController);
+}
+
+void BuildArcher(eng::GameObject& root) {
+    BuildShooter(root, UnitTemplates::LookOf(UnitTemplates::kArcher), UnitTemplates::ArrowTemplate(), 30.0f);
+}
+
+void BuildMage(eng::GameObject& root) {
+    BuildShooter(root, UnitTemplates::LookOf(UnitTemplates::kMage), UnitTemplates::MagicBoltTemplate(),
+                 18.0f);
+}
+
+void BuildGiant(eng::GameObject& root) {
+    const HumanoidLook& look = UnitTemplates::LookOf(UnitTemplates::kGiant);
+    BuiltUnit built = BuildHumanoidUnit(root, HumanoidClips::SlamController(), look);
+    StrikeAttackController& attack = root.AddComponent<SlamAttackController>([&](SlamAttackController& c) {
+        c.unit = built.unit;
+        c.windUp = HumanoidClips::kSlamStrikeTime;
+        c.radius = 2.6f;
+        c.lift = 5.0f;
+        c.forward = 0.8f * look.bodyScale;
+    });
+    BuildTree<StrikeAttack>(*built.unit, attack, &StrikeAttack::strikeAttackController);
+}
+
+// A straight-flying projectile: `mesh` points along local +z; a thin trail behind it.
+void BuildStraightProjectile(eng::GameObject& root, const std::shared_ptr<eng::Mesh>& mesh,
+                             const std::shared_ptr<eng::Material>& material, glm::vec4 trailColor,
+                             float radius) {
+    eng::Rigidbody& rb = root.AddComponent<eng::Rigidbody>([](eng::Rigidbody& b) {
+        b.mass = 0.5f;
+        b.isKinematic = true;
+        b.useGravity = false;
+        b.collisionDetectionMode = eng::CollisionDetectionMode::Continuous;
+        b.angularDrag = 0;
+    });
+    auto& col = root.AddComponent<eng::SphereCollider>([&](eng::SphereCollider& c) { c.radius = radius; });
+    eng::GameObject& model = eng::GameObject::Create("Model", &root.GetTransform());
+    model.AddComponent<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
+        r.mesh = mesh;
+        r.material = material;
+    });
+    auto& trail = root.AddComponent<eng::TrailRenderer>([&](eng::TrailRenderer& t) {
+        t.emitting = false;
+        t.time = 0.12f;
+        t.startWidth = radius;
+        t.endWidth = 0.0f;
+        t.startColor = trailColor;
+        t.endColor = glm::vec4(glm::vec3(trailColor), 0);
+    });
+    root.AddComponent<Arrow>([&](Arrow& a) {
+        a.rb = &rb;
+        a.col = &col;
+        a.model = &model.GetTransform();
+        a.trail = &trail;
+    });
+}
+
+void BuildArrow(eng::GameObject& root) {
+    static auto mesh = [] {
+        eng::MeshBuilder b;
+        b.AddBox({0.025f, 0.025f, 0.62f}, eng::MeshBuilder::Pose({0, 0, -0.25f}));
+        b.AddCone(
+            0.04f, 0.1f,
+            eng::MeshBuilder::Pose({0, 0, 0.05f}, glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0))),
+            6);
+        b.AddBox({0.1f, 0.01f, 0.12f}, eng::MeshBuilder::Pose({0, 0, -0.5f}));
+        b.AddBox({0.01f, 0.1f, 0.12f}, eng::MeshBuilder::Pose({0, 0, -0.5f}));
+        return b.Build("Arrow");
+    }();
+    static auto material = std::make_shared<eng::Material>("Arrow Wood", glm::vec4(0.55f, 0.38f, 0.22f, 1));
+    BuildStraightProjectile(root, mesh, material, {1, 1, 1, 0.6f}, 0.08f);
+}
+
+void BuildMagicBolt(eng::GameObject& root) {
+    static auto mesh = [] {
+        eng::MeshBuilder b;
+        b.AddSphere(0.12f, eng::MeshBuilder::Pose(glm::vec3(0)), 8, 5);
+        return b.Build("Magic Bolt");
+    }();
+    static auto material = [] {
+        auto m = std::make_shared<eng::Material>("Magic Bolt", glm::vec4(0.75f, 0.45f, 1.0f, 1));
+        m->emission = glm::vec3(0.55f, 0.3f, 0.8f);
+        return m;
+    }();
+    BuildStraightProjectile(root, mesh, material, {0.8f, 0.55f, 1.0f, 0.8f}, 0.14f);
 }
 
 void BuildShuriken(eng::GameObject& root) {
@@ -458,11 +746,57 @@ const HumanoidLook& UnitTemplates::RangedLook() {
     return look;
 }
 
+const HumanoidLook& UnitTemplates::LookOf(std::string_view unitTemplate) {
+    static const HumanoidLook club = BuildClubLook(), sword = BuildSwordLook(), shield = BuildShieldLook(),
+                              archer = BuildArcherLook(), mage = BuildMageLook(), giant = BuildGiantLook();
+    if (unitTemplate == kClub) return club;
+    if (unitTemplate == kSword) return sword;
+    if (unitTemplate == kShield) return shield;
+    if (unitTemplate == kArcher) return archer;
+    if (unitTemplate == kMage) return mage;
+    if (unitTemplate == kGiant) return giant;
+    if (unitTemplate == kRanged) return RangedLook();
+    return MeleeLook();
+}
+
 void UnitTemplates::Register() {
     Blood();
     ShurikenTemplate();
-    Melee();
-    Ranged();
+    ArrowTemplate();
+    MagicBoltTemplate();
+    Units();
+}
+
+namespace {
+const eng::Template& RegisterUnit(std::string_view name, eng::Template::Builder builder) {
+    return eng::TemplateRegistry::Register(
+        std::string(name), std::move(builder),
+        UnitTemplateData{UnitTemplates::kSize * UnitTemplates::LookOf(name).bodyScale});
+}
+} // namespace
+
+const std::vector<const eng::Template*>& UnitTemplates::Units() {
+    static const std::vector<const eng::Template*> units = {
+        &Melee(),
+        &Ranged(),
+        &RegisterUnit(kClub, BuildClub),
+        &RegisterUnit(kSword, BuildSword),
+        &RegisterUnit(kShield, BuildShield),
+        &RegisterUnit(kArcher, BuildArcher),
+        &RegisterUnit(kMage, BuildMage),
+        &RegisterUnit(kGiant, BuildGiant),
+    };
+    return units;
+}
+
+const eng::Template& UnitTemplates::ArrowTemplate() {
+    static const eng::Template& t = eng::TemplateRegistry::Register(std::string(kArrow), BuildArrow);
+    return t;
+}
+
+const eng::Template& UnitTemplates::MagicBoltTemplate() {
+    static const eng::Template& t = eng::TemplateRegistry::Register(std::string(kMagicBolt), BuildMagicBolt);
+    return t;
 }
 
 const eng::Template& UnitTemplates::Blood() {

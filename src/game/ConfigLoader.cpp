@@ -247,6 +247,19 @@ ConfigResult<UnitConfigGroup> ConfigLoader::ReadUnitConfigGroup(const Json& j, c
             read.Required("movementSpeed", u.movementSpeed);
             read.Required("knockBackForce", u.knockBackForce);
             read.Required("impulseForce", u.impulseForce);
+            read.Optional("price", u.price);
+            read.Optional("swingReach", u.swingReach);
+            read.Optional("swingArc", u.swingArc);
+            read.Optional("slamRadius", u.slamRadius);
+            read.Optional("slamLift", u.slamLift);
+            read.Optional("shotSpeed", u.shotSpeed);
+            AtLeast(read, "price", u.price, 0, "coins");
+            for (auto [name, value] : {std::pair{"swingReach", u.swingReach},
+                                       {"swingArc", u.swingArc},
+                                       {"slamRadius", u.slamRadius},
+                                       {"slamLift", u.slamLift},
+                                       {"shotSpeed", u.shotSpeed}})
+                if (read.Has(name)) AtLeastFloat(read, name, value, 0.0f, false);
             if (read.Has("id") && u.id.empty()) read.Error("id", "expected an id, got an empty string");
             if (!u.id.empty() && !ids.insert(u.id).second)
                 read.Error("id", "another unit type already has the id '" + u.id + "'");

@@ -37,6 +37,19 @@ struct UnitConfig {
     // Push per unit of mass applied to the struck body part of a surviving target.
     float impulseForce = 0;
 
+    // Coins that unlock the type; 0: free from the start. Optional in the file.
+    int price = 0;
+    // Tuning of the attack families, optional in the file; 0 keeps the template's value.
+    // Weapon swing: radius around the chest (world units) and full width of the arc (degrees).
+    float swingReach = 0;
+    float swingArc = 0;
+    // Ground slam: radius around the impact (world units) and the upward velocity change
+    // (world units per second) it gives the units it hits.
+    float slamRadius = 0;
+    float slamLift = 0;
+    // Straight shot: launch speed (world units per second).
+    float shotSpeed = 0;
+
     // The registered template named `unitTemplate`; null, with a logged error naming this
     // unit type, when no template of that name is registered.
     const eng::Template* GetUnitTemplate() const;

@@ -12,17 +12,24 @@
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/UnitConfig.h"
 
 TEST(UnitTemplatesTest, HumanoidIsCompleteAndPhoneSized) {
     eng::World world;
     ApplyProjectPhysicsSettings();
     UnitTemplates::Register();
-    for (const eng::Template* t : {&UnitTemplates::Melee(), &UnitTemplates::Ranged()}) {
+    ASSERT_GE(UnitTemplates::Units().size(), 8u);
+    for (const eng::Template* t : UnitTemplates::Units()) {
         ASSERT_NE(t->Data<UnitTemplateData>(), nullptr);
-        EXPECT_FLOAT_EQ(t->Data<UnitTemplateData>()->size, UnitTemplates::kSize);
+        const float scale = UnitTemplates::LookOf(t->GetName()).bodyScale;
+        EXPECT_FLOAT_EQ(t->Data<UnitTemplateData>()->size, UnitTemplates::kSize * scale) << t->GetName();
         eng::GameObject& g = t->Instantiate();
         Unit* unit = g.GetComponent<Unit>();
         ASSERT_NE(unit, nullptr);
+        EXPECT_FLOAT_EQ(unit->Size(), t->Data<UnitTemplateData>()->size)
+            << "the clearance the template tells";
+        unit->Init(UnitConfig{}, UnitSide::Blue);
+        EXPECT_NE(unit->AttackController(), nullptr) << t->GetName() << " attacks";
         EXPECT_TRUE(unit->Rb() && unit->GetAnimator() && unit->Mixer() && unit->Center() &&
                     unit->behaviorTree);
         EXPECT_EQ(unit->Mixer()->links.size(), g.GetComponent<HitController>()->hitBodyParts.size());
