@@ -1,6 +1,6 @@
 #pragma once
 // Internal to engine/physics: the Bullet-side state behind a PhysicsWorld, shared by the
-// world's step (PhysicsWorld.cpp) and the scene queries (Physics.cpp). Nothing outside this
+// world's files (PhysicsWorld*.cpp) and the scene queries (Physics.cpp). Nothing outside this
 // folder includes it.
 //
 // Records live in slot vectors; components keep their slot index and the world's serial.
