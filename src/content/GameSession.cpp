@@ -4,12 +4,14 @@
 #include "content/BootScenes.h"
 #include "content/GameplayScene.h"
 #include "content/PlayScreenTemplate.h"
+#include "content/RewardTemplates.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasPainter.h"
 
 void GameSession::RegisterScreenTemplates() {
     ArrangeTeamScreenTemplate::Register();
     PlayScreenTemplate::Register();
+    RewardTemplates::Register();
 }
 
 GameSession::GameSession(bool headless, bool skipLogo) {

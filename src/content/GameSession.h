@@ -13,6 +13,6 @@ public:
     // `skipLogo` boots without the logo scene (the --skip-logo option).
     explicit GameSession(bool headless, bool skipLogo = false);
 
-    // Registers the battle screens' templates with the template registry.
+    // Registers the screens' and the reward features' templates with the template registry.
     static void RegisterScreenTemplates();
 };

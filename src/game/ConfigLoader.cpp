@@ -26,6 +26,8 @@ constexpr const char* kExtraFeatureKeys[] = {
     "luckyWheelCoinRewardValues",
     "chestRoomCoinRewardValues",
     "dailyRewardCoinRewardValues",
+    "giftRewardValue",
+    "offlineRewardMinAwayTime",
     "tierConfigs",
     "tierConfigPath",
     "rankToScoreCurve",
@@ -184,6 +186,10 @@ ConfigResult<ExtraFeatureConfig> ConfigLoader::ReadExtraFeatures(const Json& j, 
                       ExtraFeatureConfig::MinChestRoomCoinValues, "one per chest of the chest room");
         read.CoinList("dailyRewardCoinRewardValues", c.dailyRewardCoinRewardValues,
                       ExtraFeatureConfig::MinDailyRewardCoinValues, "one per coin day of the daily calendar");
+        read.Required("giftRewardValue", c.giftRewardValue);
+        AtLeast(read, "giftRewardValue", c.giftRewardValue, 1, "coins; a gift must be worth something");
+        read.Required("offlineRewardMinAwayTime", c.offlineRewardMinAwayTime);
+        AtLeast(read, "offlineRewardMinAwayTime", c.offlineRewardMinAwayTime, 0, "seconds");
         ReadTiers(read, c.tierConfigs);
         read.Optional("tierConfigPath", c._tierConfigPath);
         ReadCurve(read, c.rankToScoreCurve);

@@ -30,6 +30,11 @@ public:
     std::vector<int> chestRoomCoinRewardValues;
     // Coins of each day of the daily calendar, by day index (entry 0 is day 1).
     std::vector<int> dailyRewardCoinRewardValues;
+    // Coins one gift is worth (the calendar's gift day, the wheel's gift slot, a gift chest).
+    int giftRewardValue = 0;
+    // Seconds the player must have been away (since the last log-out) before the offline
+    // reward is offered at start-up.
+    int offlineRewardMinAwayTime = 0;
     // Text of the names asset: a JSON object whose member "names" is an array of strings.
     std::string nameList;
     // Leaderboard tiers, in any order.

@@ -1,5 +1,7 @@
 #include "ui/MoneyClaimFx.h"
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,21 +24,53 @@ constexpr float kPulseScale = 1.1f;
 constexpr float kPulseTime = 0.05f;
 } // namespace
 
-void MoneyClaimFx::ClaimMoney(int value, eng::Transform* spawn, int loops, float interval) {
+// Coins of a showing shower counted as on their way. Released when they land (announced)
+// or when nothing holds them any more: the shower's routine ended early, the coin's tweens
+// were killed with it (silently: that happens while objects are being torn down).
+struct MoneyClaimFx::Share {
+    explicit Share(int coins) : value(coins) { _coinsOnTheWay += coins; }
+    ~Share() { _coinsOnTheWay -= value; }
+    Share(const Share&) = delete;
+    Share& operator=(const Share&) = delete;
+    // Moves `coins` of this share into a new one (one coin's part).
+    std::shared_ptr<Share> Split(int coins) {
+        value -= coins;
+        _coinsOnTheWay -= coins;
+        return std::make_shared<Share>(coins);
+    }
+    void Land() {
+        _coinsOnTheWay -= value;
+        value = 0;
+        OnCoinsLanded().Dispatch();
+    }
+    int value;
+};
+
+eng::Relay<>& MoneyClaimFx::OnCoinsLanded() {
+    static eng::Relay<> relay;
+    return relay;
+}
+
+void MoneyClaimFx::ClaimMoney(int value, eng::Transform* spawn, int loops, float interval, float delay) {
     glm::vec3 spawnOffset(0.0f);
     if (spawn)
         if (eng::Transform* origin = spawnTrans.Get())
             spawnOffset = spawn->GetPosition() - origin->GetPosition();
-    StartRoutine(ClaimMoneyRoutine(value, spawnOffset, loops, interval));
+    StartRoutine(ClaimMoneyRoutine(value, spawnOffset, loops, interval, delay));
 }
 
-eng::Routine MoneyClaimFx::ClaimMoneyRoutine(int value, glm::vec3 spawnOffset, int loops, float interval) {
+eng::Routine MoneyClaimFx::ClaimMoneyRoutine(int value, glm::vec3 spawnOffset, int loops, float interval,
+                                             float delay) {
     BS_ASSERT(loops >= 1);
     if (loops < 1) co_return;
+    // Held by the routine: what is left of it when the routine ends early is given up.
+    std::shared_ptr<Share> pending = creditOnArrival ? nullptr : std::make_shared<Share>(value);
+    if (delay > 0.0f) co_await eng::WaitForSeconds{delay};
     const int share = value / loops;
     const int rest = value % loops;
     for (int i = 0; i < loops; ++i) {
-        SpawnMoney(i == loops - 1 ? share + rest : share, spawnOffset);
+        const int coin = i == loops - 1 ? share + rest : share;
+        SpawnMoney(coin, spawnOffset, pending ? pending->Split(coin) : nullptr);
         co_await eng::WaitForSeconds{interval};
     }
 }
@@ -46,7 +80,7 @@ void MoneyClaimFx::CalculateSpawnBounds() {
     if (eng::Transform* corner = minRdTrans.Get()) _minRdPos = corner->GetPosition();
 }
 
-void MoneyClaimFx::SpawnMoney(int value, glm::vec3 spawnOffset) {
+void MoneyClaimFx::SpawnMoney(int value, glm::vec3 spawnOffset, std::shared_ptr<Share> shown) {
     CalculateSpawnBounds();
     const glm::vec3 scatter(eng::Random::Range(_minRdPos.x, _maxRdPos.x),
                             eng::Random::Range(_minRdPos.y, _maxRdPos.y),
@@ -65,9 +99,12 @@ void MoneyClaimFx::SpawnMoney(int value, glm::vec3 spawnOffset) {
 
     eng::Ref<eng::Transform> coinRef(&coin);
     eng::Ref<eng::Transform> icon = moneyIcon;
-    auto arrive = [coinRef, icon, value] {
+    auto arrive = [coinRef, icon, value, shown] {
         ZelVibrate::Haptic(ZelHapticTypes::LightImpact);
-        if (GameManager* gm = GameManager::Instance()) gm->AddMoney(value);
+        if (shown)
+            shown->Land();
+        else if (GameManager* gm = GameManager::Instance())
+            gm->AddMoney(value);
         if (eng::Transform* target = icon.Get()) {
             eng::TweenManager::Kill(target);
             eng::DoScale(*target, glm::vec3(kPulseScale), kPulseTime).OnComplete([icon] {

@@ -8,7 +8,15 @@
 // The shower runs as a routine of this component: disabling or destroying it ends the
 // remaining spawns, while coins already in flight finish. The fields are set by the
 // template; the corners are read again before every coin.
+//
+// A shower with creditOnArrival off only shows coins that were credited already (a reward
+// that must not be lost while its coins fly): the coins are counted as on their way until
+// each lands, or until it can no longer land (its shower stopped, it was destroyed), and
+// coin counters show the balance minus the coins on their way (MoneyTween).
+#include <memory>
+
 #include "engine/core/Object.h"
+#include "engine/core/Relay.h"
 #include "engine/core/Routine.h"
 #include "foundation/ZelBehaviour.h"
 
@@ -30,17 +38,29 @@ public:
     eng::Ref<eng::Transform> minRdTrans;
     // One flying coin.
     const eng::Template* coinTemplate = nullptr;
+    // Whether a landing coin credits its share (off: the coins show a credited reward).
+    bool creditOnArrival = true;
+
+    // Coins already credited whose coins of a showing shower have not landed yet.
+    static int CoinsOnTheWay() { return _coinsOnTheWay; }
+    // Raised whenever CoinsOnTheWay drops (a coin landed or was given up).
+    static eng::Relay<>& OnCoinsLanded();
 
     // Starts a shower of `value` coins in `loops` coins (at least 1), one every `interval`
-    // seconds of game time, from `spawn` (null: from spawnTrans).
-    void ClaimMoney(int value, eng::Transform* spawn, int loops, float interval);
+    // seconds of game time, from `spawn` (null: from spawnTrans), the first one after
+    // `delay` seconds of game time.
+    void ClaimMoney(int value, eng::Transform* spawn, int loops, float interval, float delay = 0.0f);
     // The shower's routine, coins appearing at spawnTrans + spawnOffset; not started.
-    eng::Routine ClaimMoneyRoutine(int value, glm::vec3 spawnOffset, int loops, float interval);
+    eng::Routine ClaimMoneyRoutine(int value, glm::vec3 spawnOffset, int loops, float interval,
+                                   float delay = 0.0f);
 
 private:
-    // Sends one coin worth `value` on its way.
-    void SpawnMoney(int value, glm::vec3 spawnOffset);
+    struct Share;
+    // Sends one coin worth `value` on its way; `shown`: a coin of a credited reward.
+    void SpawnMoney(int value, glm::vec3 spawnOffset, std::shared_ptr<Share> shown);
     void CalculateSpawnBounds();
+
+    static inline int _coinsOnTheWay = 0;
 
     glm::vec3 _maxRdPos{0.0f};
     glm::vec3 _minRdPos{0.0f};

@@ -5,10 +5,17 @@
 #include "foundation/EventGlobalManager.h"
 #include "foundation/Utils.h"
 #include "game/GameManager.h"
+#include "ui/MoneyClaimFx.h"
+
+namespace {
+// The balance a counter shows: coins still flying to it are not there yet.
+int ShownBalance(const GameManager& gm) { return gm.data.user.money - MoneyClaimFx::CoinsOnTheWay(); }
+} // namespace
 
 void MoneyTween::OnEnable() {
     GameManager* gm = Gm();
-    UpdateMoneyText(gm ? gm->data.user.money : 0);
+    UpdateMoneyText(gm ? ShownBalance(*gm) : 0);
+    MoneyClaimFx::OnCoinsLanded().AddListener(this, &MoneyTween::CoinsLanded);
     if (EventGlobalManager* hub = Evm()) {
         _hub = hub;
         hub->OnMoneyChange.AddListener(this, &MoneyTween::UpdateMoney);
@@ -16,6 +23,7 @@ void MoneyTween::OnEnable() {
 }
 
 void MoneyTween::OnDisable() {
+    MoneyClaimFx::OnCoinsLanded().RemoveListener(this, &MoneyTween::CoinsLanded);
     if (EventGlobalManager* hub = _hub.Get())
         hub->OnMoneyChange.RemoveListener(this, &MoneyTween::UpdateMoney);
 }
@@ -29,11 +37,13 @@ void MoneyTween::UpdateMoney(bool success) {
     if (!gm) return;
     eng::Ref<MoneyTween> self(this);
     eng::TweenManager::To([this] { return _currentMoney; }, [this](int money) { UpdateMoneyText(money); },
-                          gm->data.user.money, kCountTime)
+                          ShownBalance(*gm), kCountTime)
         .SetEase(eng::EasingType::Linear)
         .SetTarget(this)
         .SetLink([self] { return static_cast<bool>(self); });
 }
+
+void MoneyTween::CoinsLanded() { UpdateMoney(true); }
 
 void MoneyTween::UpdateMoneyText(int money) {
     _currentMoney = money;

@@ -2,7 +2,9 @@
 // A coin-balance label that counts up to the new balance whenever money is gained: each
 // successful money change starts a 0.2 s linear count from the value shown to the balance;
 // a refused purchase stops a running count where it is. It listens to the event hub's
-// OnMoneyChange exactly while enabled, and shows the balance at once when enabled.
+// OnMoneyChange exactly while enabled, and shows the balance at once when enabled. Coins
+// credited but still flying to the counter (MoneyClaimFx::CoinsOnTheWay) are left out until
+// they land, so the count follows the coins.
 #include "engine/core/Object.h"
 #include "foundation/ZelBehaviour.h"
 
@@ -31,6 +33,8 @@ public: // engine hooks
 private:
     // Listener of OnMoneyChange.
     void UpdateMoney(bool success);
+    // Listener of MoneyClaimFx::OnCoinsLanded.
+    void CoinsLanded();
     void UpdateMoneyText(int money);
 
     int _currentMoney = 0;

@@ -59,6 +59,8 @@ TEST_F(ConfigLoaderTest, ShippedAssetsLoadCleanAndAreBaked) {
     EXPECT_LT(units.Find("melee")->attackRange, units.Find("ranged")->attackRange);
     const ExtraFeatureConfig& extra = assets.gameCfg.extraFeatureConfig;
     EXPECT_EQ(extra.dailyRewardCoinRewardValues.size(), 7u);
+    EXPECT_EQ(extra.giftRewardValue, 500);
+    EXPECT_GT(extra.offlineRewardMinAwayTime, 0);
     EXPECT_GE(nlohmann::json::parse(extra.nameList)["names"].size(), 300u);
     EXPECT_FALSE(assets.gameSetting.packageName.empty());
     EXPECT_NE(assets.audioCfg.listSfx.size(), 0u);
@@ -82,6 +84,7 @@ TEST_F(ConfigLoaderTest, AMissingOrMistypedRequiredValueIsAnErrorNamingFileAndFi
     });
     Edit(ConfigLoader::ExtraFeaturesFile, [](Json& j) {
         j.erase("freeSpinInterval");
+        j.erase("giftRewardValue");
         j["tierConfigs"][2]["rewardType"] = "Gems";
         j["onlineRewardValue"] = 2.5;
     });
@@ -93,6 +96,7 @@ TEST_F(ConfigLoaderTest, AMissingOrMistypedRequiredValueIsAnErrorNamingFileAndFi
     EXPECT_TRUE(
         HasMessage(errors, {"units.json: unitConfigs[1].movementSpeed", "expected a number", "string"}));
     EXPECT_TRUE(HasMessage(errors, {"extra_features.json: freeSpinInterval", "missing"}));
+    EXPECT_TRUE(HasMessage(errors, {"extra_features.json: giftRewardValue", "missing"}));
     EXPECT_TRUE(HasMessage(
         errors, {"extra_features.json: tierConfigs[2].rewardType", "\"Coin\" or \"Gift\"", "Gems"}));
     EXPECT_TRUE(HasMessage(errors, {"extra_features.json: onlineRewardValue", "whole number"}));
@@ -138,6 +142,8 @@ TEST_F(ConfigLoaderTest, BrokenFilesAndFeatureRulesAreReported) {
     Edit(ConfigLoader::ExtraFeaturesFile, [](Json& j) {
         j["rankToScoreCurve"]["keys"].back()["value"] = 10;
         j["decreaseRankTimeInterval"] = 0;
+        j["giftRewardValue"] = 0;
+        j["offlineRewardMinAwayTime"] = -1;
     });
     Edit(ConfigLoader::UnitsFile, [](Json& j) { j["unitConfigs"][1]["id"] = "melee"; });
     gametest::WriteFile(_dir.Path() / ConfigLoader::NamesFile, "{\"names\": []}");
@@ -151,6 +157,8 @@ TEST_F(ConfigLoaderTest, BrokenFilesAndFeatureRulesAreReported) {
     EXPECT_TRUE(HasMessage(errors, {"sound.json: listBgm", "\"Bg\""}));
     EXPECT_TRUE(HasMessage(errors, {"extra_features.json: rankToScoreCurve.keys", "score of 0"}));
     EXPECT_TRUE(HasMessage(errors, {"extra_features.json: decreaseRankTimeInterval", "1 or more"}));
+    EXPECT_TRUE(HasMessage(errors, {"extra_features.json: giftRewardValue", "1 or more", "got 0"}));
+    EXPECT_TRUE(HasMessage(errors, {"extra_features.json: offlineRewardMinAwayTime", "0 or more"}));
     EXPECT_TRUE(HasMessage(errors, {"units.json: unitConfigs[1].id", "already"}));
     EXPECT_TRUE(HasMessage(errors, {"names.json: names", "at least 1"}));
 }
