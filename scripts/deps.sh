@@ -9,8 +9,9 @@ BS_PACKAGES=(
     libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri
     libglm-dev nlohmann-json3-dev libstb-dev
     libbullet-dev librecast-dev libopenal-dev libimgui-dev
-    # tests and benchmarks; clang and its runtimes for the fuzz targets, jq for the soak
-    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev jq
+    # tests and benchmarks; clang and its runtimes for the fuzz targets, jq for the soak,
+    # python3 as an independent JSON parser, clang-format for the layout check
+    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev jq python3 clang-format
     # run time: interface font, a virtual X server for windowed tests without a display
     fonts-dejavu-core fonts-league-spartan xvfb xauth
 )

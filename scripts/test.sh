@@ -1,26 +1,32 @@
 #!/usr/bin/env bash
-# Builds the debug configuration and runs every test through CTest; then the same tests built
-# with AddressSanitizer and UBSan (LeakSanitizer included); then a short run of each fuzz
-# target of the loaders (scripts/fuzz.sh, skipped with a message where clang is missing).
-# The exit status is the tests' result: non-zero when any stage failed. Extra arguments go to
-# both ctest runs (for example -R CommandLine).
+# Checks the layout of every C++ file against .clang-format (scripts/format.sh); builds the
+# debug configuration and runs every test through CTest, once each (a test that fails fails
+# the run: there is no retry); then the same tests built with AddressSanitizer and UBSan
+# (LeakSanitizer included); then a short run of each fuzz target of the loaders
+# (scripts/fuzz.sh, skipped with a message where clang is missing). The exit status is the
+# tests' result: non-zero when any stage failed. Extra arguments go to both ctest runs (for
+# example -R CommandLine).
 #
-# BS_TEST_STAGES picks the stages, in this order: "debug asan fuzz" by default (what CI runs);
-# BS_TEST_STAGES=debug is the quick run. BS_FUZZ_SECONDS sets each fuzz target's time (20).
-# Without a display the tests run under a virtual X server, so the window tests run too.
+# BS_TEST_STAGES picks the stages, in this order: "format debug asan fuzz" by default (what CI
+# runs); BS_TEST_STAGES=debug is the quick run. BS_FUZZ_SECONDS sets each fuzz target's time
+# (20). Without a display the tests run under a virtual X server, so the window tests run too.
+# Both builds always take every source and test file (BS_SOURCE_EXCLUDE and BS_TEST_EXCLUDE
+# are cleared).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 bs_install_deps
 
-stages=" ${BS_TEST_STAGES:-debug asan fuzz} "
+stages=" ${BS_TEST_STAGES:-format debug asan fuzz} "
 for s in $stages; do
     case "$s" in
-        debug | asan | fuzz) ;;
-        *) echo "test.sh: unknown stage '$s' in BS_TEST_STAGES (debug, asan, fuzz)" >&2; exit 2 ;;
+        format | debug | asan | fuzz) ;;
+        *) echo "test.sh: unknown stage '$s' in BS_TEST_STAGES (format, debug, asan, fuzz)" >&2; exit 2 ;;
     esac
 done
 jobs="$(nproc)"
+# The window tests fail instead of skipping when no window opens: here they must run.
+export BS_REQUIRE_WINDOW=1
 # ccache hits across checkouts in other folders (CI clones afresh): paths are hashed
 # relative to the checkout.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
@@ -44,21 +50,25 @@ stage() {
     fi
 }
 
+# The whole game and every test, whatever a developer's cache left out.
+whole=(-DBS_SOURCE_EXCLUDE= -DBS_TEST_EXCLUDE=)
+
 debug_stage() {
-    cmake --preset debug &&
+    cmake --preset debug "${whole[@]}" &&
         cmake --build --preset debug -j "$jobs" &&
-        "${runner[@]}" ctest --preset debug -j "$jobs" --repeat until-pass:2 "$@"
+        "${runner[@]}" ctest --preset debug -j "$jobs" "$@"
 }
 
 # The unit, battle and window tests again under the sanitizers; only the test binary is
 # built (no game, no benchmarks). The asan test preset leaves out the end-to-end play test,
 # which the debug stage runs.
 asan_stage() {
-    cmake --preset asan -DBS_BUILD_BENCH=OFF &&
+    cmake --preset asan -DBS_BUILD_BENCH=OFF "${whole[@]}" &&
         cmake --build --preset asan -j "$jobs" --target battle-tests &&
         "${runner[@]}" ctest --preset asan -j "$jobs" "$@"
 }
 
+[[ "$stages" == *" format "* ]] && stage "layout of the C++ files (clang-format)" bash scripts/format.sh
 [[ "$stages" == *" debug "* ]] && stage "debug build and tests" debug_stage "$@"
 [[ "$stages" == *" asan "* ]] && stage "tests under AddressSanitizer and UBSan" asan_stage "$@"
 [[ "$stages" == *" fuzz "* ]] && stage "fuzz targets, ${BS_FUZZ_SECONDS:-20} s each" \

@@ -25,6 +25,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/Window.h"
+#include "engine/app/WindowTestSupport.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/Behaviour.h"
@@ -257,11 +258,7 @@ private:
 };
 
 TEST(PlayLoopTest, BootPlaceFightSpectateAndRestartInTheRealWindow) {
-    {
-        eng::Window probe;
-        std::string error;
-        if (!probe.Open(error)) GTEST_SKIP() << "no video driver could open a window: " << error;
-    }
+    { BS_NEED_WINDOW(); }
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("bs-e2e-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);

@@ -200,7 +200,8 @@ TEST_F(DatabaseTest, ANullNameIsKeptAsNull) {
 }
 
 TEST_F(DatabaseTest, TheSavedDocumentIsStandardJsonForAnIndependentParser) {
-    if (std::system("python3 -c 'pass' > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
+    ASSERT_EQ(std::system("python3 -c 'import json' > /dev/null 2>&1"), 0)
+        << "python3 is the independent parser here; scripts/deps.sh installs it";
     GameData data;
     data.user.money = 1234;
     data.user.KeyCount(2);

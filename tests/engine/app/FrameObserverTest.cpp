@@ -8,6 +8,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/FrameClient.h"
 #include "engine/app/Window.h"
+#include "engine/app/WindowTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -42,11 +43,6 @@ public:
 class FrameObserverTest : public testing::Test {
 protected:
     void TearDown() override { Application::SetFrameObserver({}); }
-
-    static bool CanOpenWindow(std::string& error) {
-        Window probe;
-        return probe.Open(error);
-    }
 };
 
 // Keeps what the renderer reported for the previous frame, read while its context exists.
@@ -91,8 +87,7 @@ TEST_F(FrameObserverTest, HeadlessFramesAreReportedOnceEachAfterTheFrameAndDrawN
 }
 
 TEST_F(FrameObserverTest, AWindowedWorldFrameReportsTheRenderersAndTheInterfacesDraws) {
-    std::string error;
-    if (!CanOpenWindow(error)) GTEST_SKIP() << "no video driver could open a window: " << error;
+    BS_NEED_WINDOW();
     World world;
     GameObject& camera = GameObject::Create("Main Camera");
     camera.SetTag(Camera::mainCameraTag);
@@ -125,8 +120,7 @@ TEST_F(FrameObserverTest, AWindowedWorldFrameReportsTheRenderersAndTheInterfaces
 }
 
 TEST_F(FrameObserverTest, TheWindowedClockTurnsFixedMidRunAndTheNextRunStartsFromItsOptions) {
-    std::string error;
-    if (!CanOpenWindow(error)) GTEST_SKIP() << "no video driver could open a window: " << error;
+    BS_NEED_WINDOW();
     int reports = 0;
     Application::SetFrameObserver([&](const FrameTiming&) { ++reports; });
     NotingClient client;

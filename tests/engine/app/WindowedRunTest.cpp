@@ -14,6 +14,7 @@
 #include "engine/app/FrameClient.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/Window.h"
+#include "engine/app/WindowTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/GlApi.h"
 #include "engine/platform/Screen.h"
@@ -62,9 +63,7 @@ public:
 class WindowedRunTest : public testing::Test {
 protected:
     void SetUp() override {
-        Window probe;
-        std::string error;
-        if (!probe.Open(error)) GTEST_SKIP() << "no video driver could open a window: " << error;
+        BS_NEED_WINDOW();
         // Unique per process: other build trees may run the same test at the same time.
         _dir = std::filesystem::temp_directory_path() /
                ("bs-window-test-" + std::to_string(::getpid()) + "-" +

@@ -13,6 +13,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Window.h"
+#include "engine/app/WindowTestSupport.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -64,9 +65,7 @@ public:
 class RenderWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        Window probe;
-        std::string error;
-        if (!probe.Open(error)) GTEST_SKIP() << "no video driver could open a window: " << error;
+        BS_NEED_WINDOW();
         RenderSettings::Reset();
         _dir = std::filesystem::temp_directory_path() /
                ("bs-render-test-" + std::to_string(::getpid()) + "-" +
