@@ -283,7 +283,10 @@ void BM_Battle(benchmark::State& state) {
         ResetPeakRss();
         {
             BattleScene battle(perSide);
-            if (!battle.Complete()) state.SkipWithError("the battle's units did not all fit");
+            if (!battle.Complete()) {
+                state.SkipWithError("the battle's units did not all fit");
+                break;
+            }
             double wall = 0;
             const double game0 = eng::Time::TimeAsDouble();
 #ifdef BS_PROFILE
@@ -314,6 +317,9 @@ void BM_Battle(benchmark::State& state) {
             for (int i = 0; i < kNaiveSteps; ++i) naiveSteps.push_back(NaiveStep(naive));
         }
     }
+    eng::WorkerPool::Shared().SetThreads(eng::WorkerPool::DefaultThreads());
+    // A skipped run has no figures: nothing of it reaches the counters or the summary table.
+    if (state.error_occurred()) return;
     BattleFigures f;
     f.median = Percentile(steps, 0.5);
     f.p99 = Percentile(steps, 0.99);
@@ -324,7 +330,6 @@ void BM_Battle(benchmark::State& state) {
     f.bulletMedian = Percentile(bulletSteps, 0.5);
     f.bulletP99 = Percentile(bulletSteps, 0.99);
     TheSummary().battles[{threads, 2 * perSide}] = f;
-    eng::WorkerPool::Shared().SetThreads(eng::WorkerPool::DefaultThreads());
     state.counters["units"] = 2 * perSide;
     state.counters["pool_threads"] = threads;
     state.counters["step_median_ms"] = f.median;
@@ -348,6 +353,10 @@ void BM_MassDeath(benchmark::State& state) {
     DeathFigures f;
     for (auto _ : state) {
         BattleScene battle(perSide);
+        if (!battle.Complete()) {
+            state.SkipWithError("the battle's units did not all fit");
+            break;
+        }
         uint64_t allocations = 0;
         std::vector<double> living, dying, after, settled;
         for (int i = 0; i < kLivingSteps; ++i) living.push_back(battle.Step(allocations));
@@ -380,6 +389,7 @@ void BM_MassDeath(benchmark::State& state) {
         f.settledLiving = static_cast<double>(battle.Living().size());
         battle.Corpses(f.corpseBodies, f.corpsesAsleep);
     }
+    if (state.error_occurred()) return;
     TheSummary().deaths[2 * perSide] = f;
     state.counters["units"] = 2 * perSide;
     state.counters["living_median_ms"] = f.living;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -30,6 +31,9 @@ const char* kUsage =
     "--save-battle writes the battle (seed, placements, unit configuration hash, result) to FILE;\n"
     "--replay fights such a file again and says whether the result matches (exit status 1 if not,\n"
     "or when the unit configuration has changed since it was written).\n";
+
+// The results a battle report can name (BattleSimulator's SimReport::result).
+constexpr const char* kResultNames[] = {"BlueWin", "RedWin", "Draw", "Timeout"};
 
 // 95% Wilson score interval for k successes in n trials.
 void Wilson(int k, int n, double& lo, double& hi) {
@@ -74,11 +78,10 @@ int RunMany(const SimOptions& options, const UnitConfigGroup& types) {
         close(fds[1]);
         workers.emplace_back(pid, fds[0]);
     }
-    std::map<std::string, int> outcomes;
-    int finished = 0;
-    // The ground figures over all battles: the lowest clearance and the units that fell through.
-    double lowestClearance = std::numeric_limits<double>::infinity();
-    int fellThrough = 0;
+    SimTally tally;
+    const int& finished = tally.finished;
+    std::map<std::string, int>& outcomes = tally.outcomes;
+    int unreadable = 0;
     const bool tty = isatty(STDERR_FILENO);
     std::vector<std::string> buffers(workers.size());
     std::vector<bool> open(workers.size(), true);
@@ -104,14 +107,14 @@ int RunMany(const SimOptions& options, const UnitConfigGroup& types) {
             buffers[i].append(chunk, static_cast<size_t>(n));
             size_t nl;
             while ((nl = buffers[i].find('\n')) != std::string::npos) {
-                const auto j = nlohmann::json::parse(buffers[i].substr(0, nl), nullptr, false);
+                const std::string line = buffers[i].substr(0, nl);
                 buffers[i].erase(0, nl + 1);
-                if (j.is_object() && j.contains("result")) ++outcomes[j["result"].get<std::string>()];
-                if (j.is_object()) {
-                    lowestClearance = std::min(lowestClearance, j.value("lowestClearance", lowestClearance));
-                    fellThrough += j.value("fellThrough", 0);
+                if (!tally.Add(line)) {
+                    ++unreadable;
+                    std::fprintf(stderr, "%ssim: a worker's report could not be read: %.120s\n",
+                                 tty ? "\n" : "", line.c_str());
+                    continue;
                 }
-                ++finished;
                 if (tty) {
                     const int width = 30, filled = width * finished / options.runs;
                     std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
@@ -129,32 +132,32 @@ int RunMany(const SimOptions& options, const UnitConfigGroup& types) {
     }
     nlohmann::ordered_json summary;
     summary["runs"] = finished;
-    for (const char* r : {"BlueWin", "RedWin", "Draw", "Timeout"}) {
+    for (const char* r : kResultNames) {
         double lo, hi;
         const int k = outcomes[r];
         Wilson(k, finished, lo, hi);
         summary["rates"][r] = {
             {"count", k}, {"rate", finished ? static_cast<double>(k) / finished : 0.0}, {"ci95", {lo, hi}}};
     }
-    if (finished == 0) lowestClearance = 0;
+    const double lowestClearance = finished == 0 ? 0 : tally.lowestClearance;
     summary["lowestClearance"] = lowestClearance;
-    summary["fellThrough"] = fellThrough;
+    summary["fellThrough"] = tally.fellThrough;
     if (options.json) {
         std::cout << summary.dump() << "\n";
     } else {
         std::printf("%d battles\n", finished);
-        for (const char* r : {"BlueWin", "RedWin", "Draw", "Timeout"}) {
+        for (const char* r : kResultNames) {
             double lo, hi;
             Wilson(outcomes[r], finished, lo, hi);
             std::printf("  %-8s %5.1f%%  (95%% CI %.1f%%..%.1f%%)\n", r,
                         finished ? 100.0 * outcomes[r] / finished : 0.0, 100 * lo, 100 * hi);
         }
-        std::printf("ground: lowest clearance %g, fell through %d\n", lowestClearance, fellThrough);
+        std::printf("ground: lowest clearance %g, fell through %d\n", lowestClearance, tally.fellThrough);
     }
-    if (failed) {
-        std::fprintf(stderr, "sim: %d worker process(es) failed\n", failed);
-        return 1;
-    }
+    if (failed) std::fprintf(stderr, "sim: %d worker process(es) failed\n", failed);
+    if (unreadable)
+        std::fprintf(stderr, "sim: %d report(s) could not be read and were not counted\n", unreadable);
+    if (failed || unreadable) return 1;
     return finished == options.runs ? 0 : 1;
 }
 // Fights a battle file again and compares what it gives with what the file says.
@@ -205,6 +208,23 @@ int Replay(const SimOptions& options, const UnitConfigGroup& types) {
     return resultMatches && skipped.empty() ? 0 : 1;
 }
 } // namespace
+
+bool SimTally::Add(std::string_view line) {
+    const auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) return false;
+    const auto result = j.find("result");
+    if (result == j.end() || !result->is_string()) return false;
+    const std::string name = result->get<std::string>();
+    if (std::find(std::begin(kResultNames), std::end(kResultNames), name) == std::end(kResultNames))
+        return false;
+    ++finished;
+    ++outcomes[name];
+    if (const auto c = j.find("lowestClearance"); c != j.end() && c->is_number())
+        lowestClearance = std::min(lowestClearance, c->get<double>());
+    if (const auto f = j.find("fellThrough"); f != j.end() && f->is_number_integer())
+        fellThrough += f->get<int>();
+    return true;
+}
 
 int RunSimCommand(const std::vector<std::string>& args) {
     for (const std::string& a : args)

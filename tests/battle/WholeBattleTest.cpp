@@ -2,7 +2,9 @@
 // one-sided battle never ends by itself.
 #include "BattleFixture.h"
 
-#include <sstream>
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/WorkerPool.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,7 +13,7 @@ namespace {
 struct Outcome {
     bool ended = false;
     BattleResult result = BattleResult::Draw;
-    std::string positions;
+    std::vector<std::uint32_t> units; // UnitBits at the end
 };
 } // namespace
 
@@ -33,14 +35,25 @@ public:
         field.controller->StartBattle();
         Outcome o;
         o.ended = RunToResult(o.result, maxSeconds);
-        std::ostringstream s;
+        o.units = UnitBits();
+        return o;
+    }
+    // Every unit's health, position and rotation, bit for bit, blue then red; a unit that is
+    // gone leaves one marker.
+    std::vector<std::uint32_t> UnitBits() const {
+        std::vector<std::uint32_t> bits;
         for (auto* list : {&field.controller->BlueUnits(), &field.controller->RedUnits()})
             for (const auto& u : *list) {
+                if (!u) {
+                    bits.push_back(0xDEADu);
+                    continue;
+                }
                 const glm::vec3 p = u->GetTransform().GetPosition();
-                s << p.x << "," << p.z << ";";
+                const glm::quat q = u->GetTransform().GetRotation();
+                for (float f : {u->Health(), p.x, p.y, p.z, q.w, q.x, q.y, q.z})
+                    bits.push_back(std::bit_cast<std::uint32_t>(f));
             }
-        o.positions = s.str();
-        return o;
+        return bits;
     }
 };
 
@@ -68,18 +81,20 @@ struct BattleRun : WholeBattleTest {
 };
 
 TEST_F(DeterminismTest, SameSeedSameResultAndFinalPositions) {
-    std::string first;
+    Outcome first;
     for (int run = 0; run < 2; ++run) {
         BattleRun battle;
         battle.Up();
         battle.PlaceTeams(5, 3);
         const Outcome o = battle.Fight(60);
-        std::ostringstream s;
-        s << o.ended << static_cast<int>(o.result) << o.positions;
-        if (run == 0)
-            first = s.str();
-        else
-            EXPECT_EQ(s.str(), first);
+        if (run == 0) {
+            first = o;
+            EXPECT_FALSE(o.units.empty());
+        } else {
+            EXPECT_EQ(o.ended, first.ended);
+            EXPECT_EQ(o.result, first.result);
+            EXPECT_EQ(o.units, first.units) << "every unit ends in the same place, bit for bit";
+        }
         battle.Down();
     }
 }
@@ -87,7 +102,7 @@ TEST_F(DeterminismTest, SameSeedSameResultAndFinalPositions) {
 // A crowd large enough that the worker pool takes part (the step's contact tests, bounding
 // boxes and animation poses) plays out exactly as on one thread.
 TEST_F(DeterminismTest, AnyThreadCountPlaysTheSameBattle) {
-    std::string first;
+    std::vector<std::uint32_t> first;
     for (int threads : {1, 4}) {
         eng::WorkerPool::Shared().SetThreads(threads);
         BattleRun battle;
@@ -99,18 +114,15 @@ TEST_F(DeterminismTest, AnyThreadCountPlaysTheSameBattle) {
                                                 -1.9f + static_cast<float>(i / 12) * 1.25f));
         battle.field.controller->StartBattle();
         for (int step = 0; step < 360; ++step) battle.world.Frame(1.0 / 60);
-        if (threads > 1) EXPECT_GT(eng::PhysicsWorld::Get().Stats().parallelContactSteps, 100);
-        std::ostringstream s;
-        for (auto* list : {&battle.field.controller->BlueUnits(), &battle.field.controller->RedUnits()})
-            for (const auto& u : *list)
-                if (u) {
-                    const glm::vec3 p = u->GetTransform().GetPosition();
-                    s << u->Health() << ":" << p.x << "," << p.y << "," << p.z << ";";
-                }
-        if (threads == 1)
-            first = s.str();
-        else
-            EXPECT_EQ(s.str(), first) << threads << " threads";
+        if (threads > 1) {
+            EXPECT_GT(eng::PhysicsWorld::Get().Stats().parallelContactSteps, 100);
+        }
+        const std::vector<std::uint32_t> units = battle.UnitBits();
+        if (threads == 1) {
+            first = units;
+        } else {
+            EXPECT_EQ(units, first) << threads << " threads";
+        }
         battle.Down();
     }
     eng::WorkerPool::Shared().SetThreads(eng::WorkerPool::DefaultThreads());

@@ -22,15 +22,19 @@ protected:
         eng::Screen::SetSize(eng::Screen::headlessWidth, eng::Screen::headlessHeight);
         Gallery::Build();
         Frames(60);
-        root = &world.FindFirstObjectOfType<eng::Canvas>()->GetTransform();
+        eng::Canvas* canvas = world.FindFirstObjectOfType<eng::Canvas>();
+        ASSERT_NE(canvas, nullptr) << "the gallery has a canvas";
+        root = &canvas->GetTransform();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(1.0 / 60.0);
     }
-    eng::RectTransform& Rect(const char* path) {
+    // The rect of the object at `path` under the canvas; null (and a failure) when there is none.
+    eng::RectTransform* Rect(const char* path) {
         eng::Transform* t = root->Find(path);
-        EXPECT_NE(t, nullptr) << path;
-        return *t->GetGameObject().GetComponent<eng::RectTransform>();
+        eng::RectTransform* rect = t ? t->GetGameObject().GetComponent<eng::RectTransform>() : nullptr;
+        if (!rect) ADD_FAILURE() << "no rect at " << path;
+        return rect;
     }
 
     eng::World world;
@@ -38,12 +42,17 @@ protected:
 };
 
 TEST_F(GalleryTest, ShowsEveryWidgetAndTheBarSlidesIntoPlace) {
-    EXPECT_EQ(root->Find("LEADERBOARD/List/Viewport/Content")->ChildCount(), 30);
-    EXPECT_NEAR(Rect("Bottom Bar").anchoredPosition.y, 64, 1e-3);
+    const eng::RectTransform* content = Rect("LEADERBOARD/List/Viewport/Content");
+    const eng::RectTransform* bar = Rect("Bottom Bar");
+    ASSERT_TRUE(content && bar);
+    EXPECT_EQ(content->GetTransform().ChildCount(), 30);
+    EXPECT_NEAR(bar->anchoredPosition.y, 64, 1e-3);
     // Everything the gallery shows lies on the screen.
     for (const char* path :
          {"BUTTONS", "RICH TEXT", "SLIDERS", "RADIAL FILLS", "LEADERBOARD", "Bottom Bar", "Coins"}) {
-        const eng::Rect box = Rect(path).GetScreenBounds();
+        const eng::RectTransform* rect = Rect(path);
+        ASSERT_NE(rect, nullptr);
+        const eng::Rect box = rect->GetScreenBounds();
         EXPECT_GE(box.x, 0) << path;
         EXPECT_GE(box.y, 0) << path;
         EXPECT_LE(box.x + box.width, eng::Screen::Width()) << path;
@@ -52,7 +61,10 @@ TEST_F(GalleryTest, ShowsEveryWidgetAndTheBarSlidesIntoPlace) {
 }
 
 TEST_F(GalleryTest, TappingStartCountsThePresses) {
-    const glm::vec2 start = Rect("BUTTONS/Row/START").GetScreenBounds().Center();
+    const eng::RectTransform* startRect = Rect("BUTTONS/Row/START");
+    const eng::RectTransform* buttons = Rect("BUTTONS");
+    ASSERT_TRUE(startRect && buttons);
+    const glm::vec2 start = startRect->GetScreenBounds().Center();
     for (int i = 0; i < 2; ++i) {
         eng::Input::InjectTouchDown(0, start);
         Frames(1);
@@ -60,7 +72,7 @@ TEST_F(GalleryTest, TappingStartCountsThePresses) {
         Frames(1);
     }
     std::vector<eng::Label*> labels;
-    root->Find("BUTTONS")->GetGameObject().GetComponentsInChildren(labels);
+    buttons->GetGameObject().GetComponentsInChildren(labels);
     const bool counted = std::any_of(labels.begin(), labels.end(), [](const eng::Label* l) {
         return l->text.find("START pressed") != std::string::npos && l->text.find(">2<") != std::string::npos;
     });
