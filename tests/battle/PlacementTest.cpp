@@ -109,8 +109,9 @@ TEST_F(PlacementTest, SimulatorZonesGrowOnlyOverTheFlatArea) {
         EXPECT_LT(field.blueZone->GetTransform().GetPosition().z + field.blueZone->size.z / 2,
                   field.redZone->GetTransform().GetPosition().z - field.redZone->size.z / 2)
             << "the zones keep apart";
-        if (units == 1)
+        if (units == 1) {
             EXPECT_EQ(field.blueZone->size, Battlefield::kZoneSize) << "small armies: the standard zone";
+        }
         EXPECT_GE(room, largest) << units << " units: more units never get less room";
         largest = std::max(largest, room);
         if (room < units) {

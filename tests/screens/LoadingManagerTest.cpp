@@ -74,7 +74,9 @@ TEST_F(LoadingManagerTest, TheBarStaysEmptyDuringTheLoadAndFillsInTheLastHalfSec
         for (int frames = 0; Count("finish") == 0; ++frames) {
             ASSERT_LT(frames, 2000) << "the load never finished";
             rig.world.Frame(c.frameSeconds);
-            if (rig.gameplayBuilds == builds) EXPECT_EQ(view->progressBar.value, 0.0f) << "still loading";
+            if (rig.gameplayBuilds == builds) {
+                EXPECT_EQ(view->progressBar.value, 0.0f) << "still loading";
+            }
             if (view->progressBar.value > 0) filling += c.frameSeconds;
         }
         EXPECT_NEAR(barAtFinish, 1.0f, 0.05f) << "frame " << c.frameSeconds << " scale " << c.timeScale;
