@@ -75,5 +75,9 @@ int main(int argc, char** argv) {
     eng::AudioSystem audio(world, options.headless ? eng::AudioOutput::Loopback : eng::AudioOutput::Speakers);
     eng::Haptics::Open(options.headless);
     GameSession session(options.headless, options.skipLogo);
-    return eng::Application::Run(options);
+    const int status = eng::Application::Run(options);
+    // A headless run shows nothing else; say what it ran.
+    if (options.headless)
+        std::printf("%s: headless run: %s\n", kProgram, eng::Application::RunReport().c_str());
+    return status;
 }

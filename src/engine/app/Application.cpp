@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "engine/app/Screenshot.h"
 #include "engine/app/Window.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/GlApi.h"
 #include "engine/platform/Screen.h"
@@ -395,5 +398,21 @@ const FrameTiming& Application::LastFrameTiming() { return State().lastFrame; }
 bool Application::IsHeadless() { return State().headless; }
 
 long long Application::FrameCount() { return State().frameCount; }
+
+std::string Application::RunReport() {
+    const long long frames = State().frameCount;
+    std::string text = std::to_string(frames) + (frames == 1 ? " frame" : " frames");
+    if (!World::HasCurrent()) return text;
+    char times[96];
+    std::snprintf(times, sizeof times, ", %.2f s of game time (%.2f s unscaled)", Time::TimeAsDouble(),
+                  Time::UnscaledTimeAsDouble());
+    text += times;
+    const Scene& scene = SceneManager::GetActiveScene();
+    if (scene.BuildIndex() >= 0)
+        text += ", ended in scene " + std::to_string(scene.BuildIndex()) + " '" + scene.GetName() + "'";
+    else
+        text += ", ended with no scene loaded";
+    return text;
+}
 
 } // namespace eng

@@ -14,6 +14,7 @@
 // the frame in which Quit() was called, and then notify ApplicationQuit once.
 // Every frame is timed (engine/app/FrameTiming.h); a frame observer receives the figures.
 #include <functional>
+#include <string>
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/FrameTiming.h"
@@ -57,6 +58,11 @@ public:
     static bool IsHeadless();
     // Frames completed by the running (or last) loop.
     static long long FrameCount();
+    // One line saying what the last loop ran: its frames, the current World's game and
+    // unscaled seconds, and the scene active at the end ("600 frames, 10.00 s of game time
+    // (10.00 s unscaled), ended in scene 2 'Gameplay'"). The executable prints it after a
+    // headless run.
+    static std::string RunReport();
 };
 
 } // namespace eng

@@ -7,6 +7,7 @@
 
 #include "engine/app/AppLifecycle.h"
 #include "engine/app/FrameClient.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
@@ -68,6 +69,17 @@ TEST(ApplicationTest, RunDrivesTheCurrentWorld) {
     EXPECT_EQ(Time::FrameCount(), 120);
     EXPECT_NEAR(Time::UnscaledTimeAsDouble(), 2.0, 1e-9);
     EXPECT_TRUE(world.IsQuitting());
+}
+
+TEST(ApplicationTest, TheRunReportSaysFramesTimesAndTheSceneItEndedIn) {
+    World world;
+    SceneManager::RegisterScene(3, "Arena", [](Scene&) {});
+    SceneManager::LoadScene(3);
+    Time::SetTimeScale(0.5f);
+    EXPECT_EQ(Application::Run(Headless(120)), 0);
+    EXPECT_EQ(Application::RunReport(),
+              "120 frames, 1.00 s of game time (2.00 s unscaled), ended in scene 3 'Arena'");
+    Time::SetTimeScale(1);
 }
 
 TEST(ApplicationTest, TargetFrameRateBelowOneMeansNoCap) {
