@@ -40,7 +40,9 @@ TEST_F(BattleStatsTest, FiguresAddUpToTheHitsDeathsAndHealthOfAMixedBattle) {
         EXPECT_EQ(f.Alive(), u.Health() > 0);
         EXPECT_NEAR(f.damageTaken, u.Config()->maxHealth - std::max(u.Health(), 0.0f), 1e-3f)
             << "damage taken is the health the fighter lost";
-        if (!f.Alive()) EXPECT_GT(f.deathTime, 0);
+        if (!f.Alive()) {
+            EXPECT_GT(f.deathTime, 0);
+        }
     }
     EXPECT_GT(accepted, 0);
     EXPECT_EQ(hits, accepted);

@@ -76,7 +76,9 @@ TEST(TimeManagerTest, SpeedsAgainstTheFreeze) {
         for (int i = 0; i < 10; ++i) world.Frame(0.02);
         EXPECT_NEAR(Time::TimeScale(), c.speed * std::pow(1.0f - 0.2f / 0.8f, 2.0f), 0.03f);
         EXPECT_FALSE(tm->CanChangeSpeed());
-        if (c.changeDuringFreeze) EXPECT_FALSE(tm->SetSpeed(1.0f)) << "refused while the freeze runs";
+        if (c.changeDuringFreeze) {
+            EXPECT_FALSE(tm->SetSpeed(1.0f)) << "refused while the freeze runs";
+        }
         for (int i = 0; i < 40; ++i) world.Frame(0.02);
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(Time::TimeScale(), 0.0f);

@@ -4,12 +4,12 @@
 #include "screens/ScreenRig.h"
 
 #include "camera/UnitSpectateController.h"
-#include "screens/SpecUnitButton.h"
 #include "engine/anim/Animator.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "foundation/AnimatorParam.h"
+#include "screens/SpecUnitButton.h"
 #include "screens/TimeControl.h"
 #include "ui/ZelButton.h"
 
