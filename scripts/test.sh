@@ -42,11 +42,13 @@ stage() {
     local name=$1
     shift
     echo "==== $name"
+    local start=$SECONDS
     if "$@"; then
         passed=$((passed + 1))
+        echo "==== $name: passed in $((SECONDS - start)) s"
     else
         failed=$((failed + 1))
-        echo "==== $name FAILED"
+        echo "==== $name FAILED (after $((SECONDS - start)) s)"
     fi
 }
 
@@ -74,5 +76,5 @@ asan_stage() {
 [[ "$stages" == *" fuzz "* ]] && stage "fuzz targets, ${BS_FUZZ_SECONDS:-20} s each" \
     bash scripts/fuzz.sh "${BS_FUZZ_SECONDS:-20}"
 
-echo "stages: $passed passed, $failed failed"
+echo "stages: $passed passed, $failed failed, in $SECONDS s"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
