@@ -33,12 +33,16 @@ void Unit::Init(const UnitConfig& unitConfig, UnitSide unitSide) {
     if (auto* spectate = unitSpectateController.Get())
         spectate->SetSpectating(false, rb ? &rb->GetTransform() : nullptr);
     _attackController = nullptr;
-    for (size_t i = 0; i < GetGameObject().ComponentCount(); ++i)
-        if (auto* a = dynamic_cast<IAttackController*>(&GetGameObject().GetComponentAt(i))) {
+    _attackComponent = nullptr;
+    for (size_t i = 0; i < GetGameObject().ComponentCount(); ++i) {
+        eng::Component& component = GetGameObject().GetComponentAt(i);
+        if (auto* a = dynamic_cast<IAttackController*>(&component)) {
             _attackController = a;
+            _attackComponent = &component;
             break;
         }
-    if (_attackController) _attackController->InitWeapon();
+    }
+    if (IAttackController* attack = AttackController()) attack->InitWeapon();
 }
 
 void Unit::StartBattle() {
@@ -73,6 +77,6 @@ void Unit::Dead() {
     Utils::SetLayerRecursively(Transform(), LayerName::Dead);
     if (auto* a = animator.Get()) a->SetTrigger(AnimatorParam::Dead);
     if (auto* m = mixer.Get()) m->BeginTransition(1);
-    if (_attackController) _attackController->Dead();
+    if (IAttackController* attack = AttackController()) attack->Dead();
     onDead.Dispatch();
 }

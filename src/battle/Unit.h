@@ -43,7 +43,8 @@ public:
     eng::RagdollMixer* Mixer() const { return mixer.Get(); }
     UnitSpectateController* SpectateController() const { return unitSpectateController.Get(); }
     eng::Transform* Center() const { return center.Get(); }
-    IAttackController* AttackController() const { return _attackController; }
+    // The attack component found at Init; null once that component has been destroyed.
+    IAttackController* AttackController() const { return _attackComponent ? _attackController : nullptr; }
 
     // Called right after placement: type, side, models, layers, weapons.
     void Init(const UnitConfig& unitConfig, UnitSide unitSide);
@@ -60,6 +61,11 @@ private:
 
     UnitSide _side = UnitSide::Blue;
     float _health = 0;
+    // NOTE: a record of the unit table the battle was given (the configuration manager's,
+    // kept for the run, or the simulator's, kept for the battle), which outlives its units.
     const UnitConfig* _unitConfig = nullptr;
+    // The attack interface and the component that implements it; the pointer is read only
+    // through AttackController, while the component's handle answers.
     IAttackController* _attackController = nullptr;
+    eng::Ref<eng::Component> _attackComponent;
 };

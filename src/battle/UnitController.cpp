@@ -164,7 +164,7 @@ void UCSpawnUnitState::OnStart() {
 
 void UCSpawnUnitState::OnUpdate() {
     glm::vec3 point, normal;
-    if (!TouchedGroundPoint(_mainCamera, context->GroundLayer(), point, normal)) return;
+    if (!TouchedGroundPoint(_mainCamera.Get(), context->GroundLayer(), point, normal)) return;
     if (SlopeAngle(normal) >= 45) return;
     context->SpawnUnit(*_unitConfig, point);
 }
@@ -178,7 +178,7 @@ void UCRemoveUnitState::OnStart() { _mainCamera = eng::Camera::Main(); }
 
 void UCRemoveUnitState::OnUpdate() {
     glm::vec3 point, normal;
-    if (!TouchedGroundPoint(_mainCamera, context->GroundLayer(), point, normal)) return;
+    if (!TouchedGroundPoint(_mainCamera.Get(), context->GroundLayer(), point, normal)) return;
     std::vector<eng::Collider*> hits;
     eng::Physics::OverlapSphere(point, kRadius, hits, context->UnitLayer());
     std::vector<eng::Ref<Unit>> units;

@@ -92,8 +92,9 @@ public:
     static float SlopeAngle(const glm::vec3& normal);
 
 private:
+    // NOTE: a record of the configuration manager's unit table, kept for the run.
     const UnitConfig* _unitConfig;
-    eng::Camera* _mainCamera = nullptr;
+    eng::Ref<eng::Camera> _mainCamera;
 };
 
 // The eraser: removes every unit within 2 world units of the touched ground point.
@@ -105,7 +106,7 @@ public:
     void OnUpdate() override;
 
 private:
-    eng::Camera* _mainCamera = nullptr;
+    eng::Ref<eng::Camera> _mainCamera;
 };
 
 // Shared by both touch states: the ground point under a held pointer not over the

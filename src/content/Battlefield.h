@@ -12,6 +12,8 @@ class VirtualCamera;
 } // namespace eng
 class UnitController;
 
+// NOTE: the pointers are for whoever built the field and owns its scene (the gameplay scene's
+// builder, the simulator, a test): valid until that scene unloads. Keep an eng::Ref for longer.
 struct Battlefield {
     UnitController* controller = nullptr;
     eng::GameObject* ground = nullptr;

@@ -17,6 +17,8 @@ public:
     virtual void OnEnd() {}
 
 public:
+    // The machine's owner. NOTE: the owner holds its states (and retires them to itself), so
+    // a state never outlives the component it points to.
     T* context;
 };
 

@@ -90,7 +90,8 @@ private:
     eng::Ref<eng::Transform> _audioListener;
     eng::Ref<eng::AudioSource> _music;
     eng::Ref<eng::AudioSource> _sfx;
-    // The sound table lives in the configuration manager; held with its owner's handle.
+    // The sound table lives in the configuration manager; read only through Config, which
+    // answers null once the owner's handle does.
     SoundConfig* _soundCfg = nullptr;
     eng::Ref<ConfigManager> _soundCfgOwner;
     eng::Ref<EventGlobalManager> _hub;

@@ -68,6 +68,18 @@ TEST_F(UnitTest, HitToExactlyZeroKillsOnceWithEveryDeathEffect) {
     EXPECT_FLOAT_EQ(u.Health(), health);
 }
 
+TEST_F(UnitTest, AnAttackComponentDestroyedBeforeTheDeathIsNoLongerCalled) {
+    Unit& u = Place(melee, Battlefield::kBlueZoneCenter);
+    IAttackController* attack = u.AttackController();
+    ASSERT_NE(attack, nullptr);
+    eng::Destroy(*dynamic_cast<eng::Component*>(attack));
+    Frames(1); // the destroy lands at the end of the frame
+    EXPECT_EQ(u.AttackController(), nullptr);
+    bool dead = false;
+    u.GetHit(1000, 0, dead); // would tell the destroyed component that the unit died
+    EXPECT_TRUE(dead);
+}
+
 TEST_F(UnitTest, DeadUnitCollapsesOntoTheGroundWithoutSinkingOrStretching) {
     Unit& u = Place(melee, Battlefield::kBlueZoneCenter);
     // Both teams keep a living unit, so this death does not end the battle.
