@@ -19,7 +19,7 @@ layers=(
     "ui"
     "camera"
     "battle"
-    "screens rewards popups"
+    "screens rewards popups" # popups/: the popups, beside the screens
     "content"
     "app"
 )
@@ -57,15 +57,12 @@ while read -r from to where; do
     fi
 done <<<"$edges"
 
-# Folders of one layer may include each other in one direction only.
-while read -r a b; do
-    [[ -z "$a" ]] && continue
-    [[ -z "${rank[$a]+set}" || -z "${rank[$b]+set}" ]] && continue
-    if ((rank[$a] == rank[$b])) && [[ "$a" < "$b" ]] && grep -q "^$b $a " <<<"$edges"; then
-        echo "layers: $a/ and $b/ include each other" >&2
-        status=1
-    fi
-done < <(awk '{ print $1, $2 }' <<<"$edges" | sort -u)
+# Folders of one layer may include each other in one direction only: no loop at all.
+if ! loops="$(awk '{ print $1, $2 }' <<<"$edges" | sort -u | tsort 2>&1 >/dev/null)"; then
+    echo "layers: the folders include each other in a loop:" >&2
+    sed -n 's/^tsort: /  /p' <<<"$loops" | grep -v 'input contains a loop' >&2
+    status=1
+fi
 
 # Platform libraries belong to the engine alone.
 platform='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|GL/|GLES|epoxy/|EGL/|btBullet|Bullet|BulletCollision/|BulletDynamics/|LinearMath/|Detour|Recast|DetourCrowd|AL/|imgui)'
@@ -76,7 +73,11 @@ fi
 
 if ((status == 0)); then
     order=""
-    for layer in "${layers[@]}"; do order+="${order:+ <- }${layer// /, }"; done
+    for layer in "${layers[@]}"; do
+        present=""
+        for folder in $layer; do [[ -d "$folder" ]] && present+="${present:+, }$folder"; done
+        [[ -n "$present" ]] && order+="${order:+ <- }$present"
+    done
     echo "Layers hold: $order"
 fi
 exit $status
