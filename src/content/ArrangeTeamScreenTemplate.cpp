@@ -2,6 +2,7 @@
 
 #include "camera/NavigationUI.h"
 #include "content/CameraGestures.h"
+#include "content/ChestRoomTemplate.h"
 #include "content/PanelTemplates.h"
 #include "content/ScreenParts.h"
 #include "engine/core/GameObject.h"
@@ -117,6 +118,7 @@ void BuildPanel(eng::GameObject& root) {
     start.onClick.AddListener([ref] {
         if (ArrangeTeamScreen* s = ref.Get()) s->StartBattle();
     });
+    ChestRoomTemplate::CreateEntryButtons(t);
     ScreenParts::AddScreenFade(root, screen);
 }
 

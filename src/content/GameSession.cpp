@@ -2,7 +2,9 @@
 
 #include "content/ArrangeTeamScreenTemplate.h"
 #include "content/BootScenes.h"
+#include "content/ChestRoomTemplate.h"
 #include "content/GameplayScene.h"
+#include "content/LeaderboardTemplate.h"
 #include "content/PlayScreenTemplate.h"
 #include "content/RewardTemplates.h"
 #include "engine/render/Renderer.h"
@@ -12,6 +14,8 @@ void GameSession::RegisterScreenTemplates() {
     ArrangeTeamScreenTemplate::Register();
     PlayScreenTemplate::Register();
     RewardTemplates::Register();
+    ChestRoomTemplate::Register();
+    LeaderboardTemplate::Register();
 }
 
 GameSession::GameSession(bool headless, bool skipLogo) {

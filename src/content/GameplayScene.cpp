@@ -10,6 +10,7 @@
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "game/ConfigManager.h"
+#include "rewards/BattleRewards.h"
 
 void GameplayScene::Install() { BootScenes::SetGameplaySceneBuilder(&GameplayScene::Build); }
 
@@ -17,6 +18,7 @@ void GameplayScene::Build(eng::Scene&) {
     ApplyProjectPhysicsSettings();
     UnitTemplates::Register();
     AddCameraRig(BuildBattlefield());
+    eng::GameObject::Create("Battle Rewards").AddComponent<BattleRewards>();
     if (const ConfigManager* config = ConfigManager::Instance())
         UnitPortraits::Ensure(config->gameCfg.unitConfigGroup.unitConfigs);
 }

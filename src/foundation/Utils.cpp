@@ -308,10 +308,10 @@ bool Utils::HasElementAtMousePos() {
     return !hits.empty();
 }
 
-void Utils::SnapTo(eng::ScrollRect& scroller, eng::RectTransform& child, float duration, float delay,
-                   std::function<void()> onComplete) {
+eng::Tween Utils::SnapTo(eng::ScrollRect& scroller, eng::RectTransform& child, float duration, float delay,
+                         std::function<void()> onComplete) {
     eng::RectTransform* content = scroller.content.Get();
-    if (!content) return;
+    if (!content) return {};
     const eng::Transform& view = scroller.GetTransform();
     const glm::vec2 c(view.InverseTransformPoint(content->GetTransform().GetPosition()));
     const glm::vec2 p(view.InverseTransformPoint(child.GetTransform().GetPosition()));
@@ -321,9 +321,10 @@ void Utils::SnapTo(eng::ScrollRect& scroller, eng::RectTransform& child, float d
     if (duration > 0) {
         eng::Tween tween = eng::DoAnchorPos(*content, target, duration).SetDelay(delay);
         if (onComplete) tween.OnComplete(std::move(onComplete));
-        return;
+        return tween;
     }
     content->anchoredPosition = target;
     content->SyncTransform();
     if (onComplete) onComplete();
+    return {};
 }

@@ -23,6 +23,7 @@ class Transform;
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/tween/Tween.h"
 
 class Utils {
 public:
@@ -95,9 +96,11 @@ public:
     // origin is: on each axis the view scrolls along, the content's anchored position becomes
     // the content's position minus the child's, both in the scroll view's own space. With
     // `duration` > 0 it tweens there (default easing) after `delay` seconds and then runs
-    // `onComplete`; otherwise it moves at once and runs `onComplete` (`delay` is ignored).
-    static void SnapTo(eng::ScrollRect& scroller, eng::RectTransform& child, float duration, float delay,
-                       std::function<void()> onComplete = {});
+    // `onComplete`, and the tween is returned (chain SetUnscaledTime on it for a frozen game);
+    // otherwise it moves at once, runs `onComplete` (`delay` is ignored) and returns a null
+    // handle.
+    static eng::Tween SnapTo(eng::ScrollRect& scroller, eng::RectTransform& child, float duration,
+                             float delay, std::function<void()> onComplete = {});
 
     // The last element, or nullptr when the list is empty.
     template <class List>

@@ -36,6 +36,9 @@ constexpr const char* kExtraFeatureKeys[] = {
     "minDecreaseRankOfflineTime",
     "decreaseRankTimeInterval",
     "decreaseRankScoreOffset",
+    "levelScoreBase",
+    "levelScorePerDefeat",
+    "keyDropChance",
 };
 
 std::string Item(const char* list, size_t index) {
@@ -208,6 +211,15 @@ ConfigResult<ExtraFeatureConfig> ConfigLoader::ReadExtraFeatures(const Json& j, 
         AtLeast(read, "minDecreaseRankOfflineTime", c.minDecreaseRankOfflineTime, 0, "seconds");
         AtLeast(read, "decreaseRankTimeInterval", c.decreaseRankTimeInterval, 1, "seconds per decay step");
         AtLeast(read, "decreaseRankScoreOffset", c.decreaseRankScoreOffset, 0);
+        read.Required("levelScoreBase", c.levelScoreBase);
+        read.Required("levelScorePerDefeat", c.levelScorePerDefeat);
+        read.Required("keyDropChance", c.keyDropChance);
+        AtLeast(read, "levelScoreBase", c.levelScoreBase, 0, "points");
+        AtLeast(read, "levelScorePerDefeat", c.levelScorePerDefeat, 0, "points per fighter");
+        AtLeastFloat(read, "keyDropChance", c.keyDropChance, 0.0f, false);
+        if (!(c.keyDropChance <= 1.0f))
+            read.Error("keyDropChance",
+                       "expected a chance of at most 1, got " + eng::JsonText::FormatFloat(c.keyDropChance));
     }
     return result;
 }

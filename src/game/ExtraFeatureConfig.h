@@ -47,6 +47,12 @@ public:
     int decreaseRankTimeInterval = 0;
     // Score offset added per decay step.
     int decreaseRankScoreOffset = 0;
+    // Leaderboard points of a finished battle: the base, plus this much per fighter defeated
+    // (of either side), so a bigger battle is worth more.
+    int levelScoreBase = 0;
+    int levelScorePerDefeat = 0;
+    // The chance (0 to 1) that a finished battle drops a chest-room key.
+    float keyDropChance = 0;
 
     // The rank at which the curve's tail line, raised by scoreOffset, reaches a score of 0:
     // (-b - scoreOffset) / a.

@@ -3,7 +3,8 @@
 //
 //   boot (logo, loading) → arrange-team screen with music → place fighters in both zones by
 //   drags, erase one, clear, place again → start → watch, then spectate a blue fighter →
-//   the slow-down and the result title → restart → the arrange-team screen again
+//   the slow-down and the result title → the leaderboard, continue → restart → the
+//   arrange-team screen again
 //
 // Every step checks the game's state and keeps a screenshot, in $BS_E2E_SHOTS or else in
 // <temp>/battle-sandbox-e2e. Skipped when no window can open.
@@ -42,6 +43,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/AnimatorParam.h"
 #include "game/ConfigManager.h"
+#include "rewards/PopupLeaderboard.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/PlayScreen.h"
 #include "screens/SpecUnitButton.h"
@@ -84,6 +86,11 @@ glm::vec2 CentreOf(const eng::Component& element) {
 glm::vec2 OnScreen(glm::vec3 ground) {
     ground.y = Battlefield::GroundHeight(ground.x, ground.z);
     return glm::vec2(eng::Camera::Main()->WorldToScreenPoint(ground));
+}
+
+bool ContinueShown() {
+    const PopupLeaderboard* board = PopupLeaderboard::Instance();
+    return board && board->continueButton && board->continueButton->GetGameObject().IsActiveInHierarchy();
 }
 
 int TeamSize(bool blue) {
@@ -233,6 +240,15 @@ private:
             EXPECT_NE(orbit.freeLook.xAxisValue, before) << "the orbit runs on real time";
         }
         co_await Shot("06-result.png");
+        // What the battle earned comes up over the result; CONTINUE leaves the result.
+        co_await WaitFor([] { return PopupLeaderboard::Instance() != nullptr; }, 600, "the leaderboard");
+        co_await WaitFor([] { return ContinueShown(); }, 600, "the leaderboard's CONTINUE");
+        if (_failed) co_return Quit();
+        co_await Frames(30);
+        co_await Tap(*PopupLeaderboard::Instance()->continueButton);
+        co_await WaitFor([] { return !GUIManager::Instance()->GetTopPopup(); }, 120,
+                         "the leaderboard to close");
+        co_await Frames(30);
 
         // 5. Restart: the arrange-team screen again, time running, every toggle off.
         // By identity: the fresh controller may well be allocated where the old one was.

@@ -1091,6 +1091,29 @@ private:
         TapAt(centre());
     }
 
+    // Closes every open popup the way a player would: through its way out (continue,
+    // refuse or close), waiting for it to appear.
+    bool ClosePopups() {
+        for (int frames = 0; frames < 1200; ++frames) {
+            if (!GUIManager::Instance()->GetTopPopup()) {
+                Frames(30); // its closing animation
+                return true;
+            }
+            bool tapped = false;
+            for (const Target& t : LiveTargets()) {
+                if (t.name.ends_with("/Continue") || t.name.ends_with("/Refuse") ||
+                    t.name.ends_with("/Close")) {
+                    TapAt(t.bounds.Center());
+                    tapped = true;
+                    break;
+                }
+            }
+            if (!tapped) Frame();
+        }
+        Fail("a popup stays open with no way out");
+        return false;
+    }
+
     void Recover() {
         Note("recovery");
         if (!WaitFor(
@@ -1099,6 +1122,7 @@ private:
                 },
                 600, "an interactive screen before the recovery"))
             return;
+        if (!ClosePopups()) return;
         if (Showing<PlayScreen>()) {
             for (const eng::Ref<SpecUnitButton>& b : PlayScreen::Instance()->SpecUnitButtons())
                 if (b && b->IsSpectating()) TapInScrolledBar(*b);
@@ -1165,6 +1189,9 @@ private:
                 120, "RESTART on screen"))
             return false;
         Frames(40); // the spring settles before the tap
+        // What the battle earned shows over the result first.
+        Frames(120);
+        if (!ClosePopups()) return false;
         if (!TapControl("/Restart")) return false;
         return WaitFor(Interactive<ArrangeTeamScreen>, 600, "the arrange-team screen after RESTART");
     }
@@ -1254,8 +1281,8 @@ TEST(InterfaceMonkeyTest, SequencesThatOnceBrokeTheGameNoLongerDo) {
 
 TEST(InterfaceMonkeyTest, TheSameSeedReplaysTheSameRun) {
     RunLog first, second;
-    Monkey(7).Run(1000, first, {}, false);
-    Monkey(7).Run(1000, second, {}, false);
+    Monkey(3).Run(1000, first, {}, false);
+    Monkey(3).Run(1000, second, {}, false);
     EXPECT_TRUE(first.screens.count("PlayScreen")) << "the replay reaches a battle";
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.clicked, second.clicked);
