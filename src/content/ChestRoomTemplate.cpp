@@ -3,6 +3,7 @@
 #include "content/PanelTemplates.h"
 #include "content/RewardIcons.h"
 #include "content/RewardPopupFrame.h"
+#include "content/RewardTemplates.h"
 #include "content/ScreenParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -59,11 +60,11 @@ void BuildChest(eng::GameObject& root) {
     RewardIcons::CreateChest(button.GetTransform(), {0, 8}, 200);
 
     eng::RectTransform& coin = eng::UiBuilder::CreateRect("Coin Reward", t, {0, 0}, {kChestCell, kChestCell});
-    RewardIcons::CreateCoin(coin.GetTransform(), {0, 30}, 130);
+    RewardTemplates::CreateCoinIcon(coin.GetTransform(), {0, 30}, 130);
     eng::Label& value = Caption(coin.GetTransform(), "0", 56, {0, -80}, {kChestCell - 20, 80});
     value.color = Palette::coin;
     coin.GetGameObject().SetActive(false);
-    eng::Image& gift = RewardIcons::CreateGift(t, {0, 10}, 190);
+    eng::Transform& gift = RewardTemplates::CreateGiftIcon(t, {0, 10}, 190);
     gift.GetGameObject().SetActive(false);
 
     ChestItem& chest = root.AddComponent<ChestItem>([&](ChestItem& c) {

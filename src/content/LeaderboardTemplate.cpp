@@ -4,6 +4,7 @@
 #include "content/PanelTemplates.h"
 #include "content/RewardIcons.h"
 #include "content/RewardPopupFrame.h"
+#include "content/RewardTemplates.h"
 #include "content/ScreenParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -130,11 +131,11 @@ TierReward& BuildReward(eng::Transform& parent, glm::vec2 at, eng::GameObject*& 
         Text(t, "Caption", "NEXT TIER", 30, {0, 92}, {230, 44}, eng::TextAnchor::MiddleCenter);
     caption.color = glm::vec4(1, 1, 1, 0.75f);
     eng::RectTransform& coin = eng::UiBuilder::CreateRect("Coin Reward", t, {0, -16}, {230, 190});
-    RewardIcons::CreateCoin(coin.GetTransform(), {0, 20}, 100);
+    RewardTemplates::CreateCoinIcon(coin.GetTransform(), {0, 20}, 100);
     eng::Label& value =
         Text(coin.GetTransform(), "Value", "0", 44, {0, -60}, {220, 60}, eng::TextAnchor::MiddleCenter, true);
     value.color = Palette::coin;
-    eng::Image& gift = RewardIcons::CreateGift(t, {0, -20}, 150);
+    eng::Transform& gift = RewardTemplates::CreateGiftIcon(t, {0, -20}, 150);
     return inset.GetGameObject().AddComponent<TierReward>([&](TierReward& r) {
         r.coin = &coin.GetGameObject();
         r.gift = &gift.GetGameObject();

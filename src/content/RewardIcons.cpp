@@ -30,38 +30,6 @@ eng::Image& Holder(const char* name, eng::Transform& parent, glm::vec2 at, float
 
 } // namespace
 
-eng::Image& RewardIcons::CreateCoin(eng::Transform& parent, glm::vec2 at, float size) {
-    eng::Image& coin = Shape("Coin", parent, at, {size, size}, PanelTemplates::Palette::coin,
-                             Outlined(eng::Sprite::CircleShape(), size * 0.08f, ScreenParts::Hex(0xC58A12)));
-    Shape("Shine", coin.GetTransform(), {0, 0}, {size * 0.56f, size * 0.56f}, ScreenParts::Hex(0xFFE08A),
-          Outlined(eng::Sprite::CircleShape(), size * 0.05f, ScreenParts::Hex(0xE0A325)));
-    return coin;
-}
-
-eng::Image& RewardIcons::CreateGift(eng::Transform& parent, glm::vec2 at, float size) {
-    eng::Image& root = Holder("Gift", parent, at, size);
-    eng::Transform& t = root.GetTransform();
-    const glm::vec4 box = ScreenParts::Hex(0xE5484D);
-    const glm::vec4 ribbon = PanelTemplates::Palette::coin;
-    const glm::vec4 edge = ScreenParts::Hex(0x8E1F2A);
-    // Bow loops, behind the lid.
-    for (float side : {-1.0f, 1.0f}) {
-        eng::Image& loop =
-            Shape("Bow", t, {side * size * 0.14f, size * 0.36f}, {size * 0.3f, size * 0.2f}, ribbon,
-                  Outlined(eng::Sprite::Rounded(size * 0.1f), size * 0.03f, ScreenParts::Hex(0xC58A12)));
-        loop.GetTransform().SetLocalEulerAngles({0, 0, side * -25.0f});
-    }
-    Shape("Box", t, {0, -size * 0.12f}, {size * 0.76f, size * 0.58f}, box,
-          Outlined(eng::Sprite::Rounded(size * 0.08f), size * 0.035f, edge));
-    Shape("Lid", t, {0, size * 0.2f}, {size * 0.88f, size * 0.2f}, ScreenParts::Hex(0xFF6B6F),
-          Outlined(eng::Sprite::Rounded(size * 0.06f), size * 0.035f, edge));
-    Shape("Band", t, {0, -size * 0.04f}, {size * 0.16f, size * 0.74f}, ribbon,
-          eng::Sprite::Rounded(size * 0.03f));
-    Shape("Knot", t, {0, size * 0.3f}, {size * 0.16f, size * 0.12f}, ScreenParts::Hex(0xFFE08A),
-          eng::Sprite::Rounded(size * 0.05f));
-    return root;
-}
-
 eng::Image& RewardIcons::CreateKey(eng::Transform& parent, glm::vec2 at, float size, const glm::vec4& color) {
     eng::Image& root = Holder("Key", parent, at, size);
     eng::Image& body = Holder("Body", root.GetTransform(), {0, 0}, size);

@@ -1,6 +1,6 @@
 #pragma once
-// The reward pictures of the interface, drawn from the toolkit's shapes in the game's look
-// (look.md): a coin, a gift box, a key and a treasure chest. Each is built under `parent`,
+// The key and chest pictures of the interface, drawn from the toolkit's shapes in the game's
+// look (look.md); the coin and the gift box are RewardTemplates'. Each is built under `parent`,
 // centred at `at`, `size` canvas units across, takes no touches, and returns its root.
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -11,8 +11,6 @@ class Transform;
 } // namespace eng
 
 struct RewardIcons {
-    static eng::Image& CreateCoin(eng::Transform& parent, glm::vec2 at, float size);
-    static eng::Image& CreateGift(eng::Transform& parent, glm::vec2 at, float size);
     // A key lying diagonally, its bow at the upper left.
     static eng::Image& CreateKey(eng::Transform& parent, glm::vec2 at, float size,
                                  const glm::vec4& color = {1.0f, 0xC8 / 255.0f, 0x3D / 255.0f, 1.0f});

@@ -30,7 +30,7 @@ void ChestItem::Claim() {
     if (ZelButton* button = chestButton.Get()) button->Hide(false);
     eng::Transform* picture = nullptr;
     if (_rewardType == RewardType::Gift) {
-        if (eng::Image* image = giftIcon.Get()) picture = &image->GetTransform();
+        picture = giftIcon.Get();
     } else {
         picture = coin.Get();
     }
@@ -48,12 +48,12 @@ void ChestItem::HideReward() {
     if (ZelButton* button = chestButton.Get()) button->interactable = true;
     if (eng::CanvasGroup* group = canvasGroup.Get()) group->alpha = 1;
     if (eng::Transform* t = coin.Get()) t->GetGameObject().SetActive(false);
-    if (eng::Image* image = giftIcon.Get()) image->GetGameObject().SetActive(false);
+    if (eng::Transform* t = giftIcon.Get()) t->GetGameObject().SetActive(false);
 }
 
 void ChestItem::PeekReward() {
     if (ZelButton* button = chestButton.Get()) button->interactable = false;
     if (eng::CanvasGroup* group = canvasGroup.Get()) group->alpha = kPeekAlpha;
     if (eng::Transform* t = coin.Get()) t->GetGameObject().SetActive(_rewardType == RewardType::Coin);
-    if (eng::Image* image = giftIcon.Get()) image->GetGameObject().SetActive(_rewardType == RewardType::Gift);
+    if (eng::Transform* t = giftIcon.Get()) t->GetGameObject().SetActive(_rewardType == RewardType::Gift);
 }

@@ -29,7 +29,8 @@ public:
     eng::Ref<ZelButton> chestButton;
     eng::Ref<eng::Transform> coin;
     eng::Ref<eng::Label> coinValue;
-    eng::Ref<eng::Image> giftIcon;
+    // The gift picture.
+    eng::Ref<eng::Transform> giftIcon;
     eng::Ref<eng::CanvasGroup> canvasGroup;
 
     // Fills the chest with `value` coins; `onClaim` runs once it is opened.

@@ -8,6 +8,7 @@
 #include "game/ConfigManager.h"
 #include "game/GameManager.h"
 #include "rewards/ChestItem.h"
+#include "rewards/GiftReward.h"
 #include "ui/ZelButton.h"
 
 bool PopupChestRoom::Show() {
@@ -58,7 +59,10 @@ void PopupChestRoom::OpenChest(int coins, bool gift) {
     if (!gm) return;
     UserData& user = gm->data.user;
     user.KeyCount(user.KeyCount() - 1);
-    if (!gift) gm->AddMoney(coins);
+    if (gift)
+        GiftReward::Grant();
+    else
+        gm->AddMoney(coins);
     UpdateKey();
 }
 

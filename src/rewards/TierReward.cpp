@@ -4,6 +4,7 @@
 #include "engine/ui/Label.h"
 #include "foundation/Utils.h"
 #include "game/GameManager.h"
+#include "rewards/GiftReward.h"
 
 void TierReward::InitCoin(int coinValue) {
     _rewardType = RewardType::Coin;
@@ -20,7 +21,9 @@ void TierReward::InitGift() {
 }
 
 void TierReward::ClaimReward() {
-    if (_rewardType == RewardType::Coin) {
-        if (GameManager* gm = Gm()) gm->AddMoney(_coinValue);
+    if (_rewardType == RewardType::Gift) {
+        GiftReward::Grant();
+        return;
     }
+    if (GameManager* gm = Gm()) gm->AddMoney(_coinValue);
 }

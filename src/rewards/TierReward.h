@@ -21,7 +21,7 @@ public:
     void InitCoin(int coinValue);
     // Shows a gift.
     void InitGift();
-    // Pays what is shown: the coins, or a gift by the game's gift rule.
+    // Pays what is shown: the coins, or a gift (GiftReward::Grant).
     void ClaimReward();
 
     RewardType Type() const { return _rewardType; }

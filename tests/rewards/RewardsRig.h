@@ -12,6 +12,7 @@
 #include "content/ChestRoomTemplate.h"
 #include "content/LeaderboardTemplate.h"
 #include "content/PanelTemplates.h"
+#include "content/RewardTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
@@ -45,6 +46,7 @@ protected:
         PanelTemplates::RegisterAll();
         LeaderboardTemplate::Register();
         ChestRoomTemplate::Register();
+        RewardTemplates::Register();
         config = &eng::GameObject::Create("ConfigManager").AddComponent<ConfigManager>();
         config->uiConfig.panelInstances = {LeaderboardTemplate::kPanel, ChestRoomTemplate::kPanel};
         gm = &eng::GameObject::Create("GameManager").AddComponent<GameManager>([](GameManager& g) {
