@@ -14,7 +14,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiBuilder.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/TeamsReadyGate.h"
@@ -29,6 +31,8 @@ using Palette = PanelTemplates::Palette;
 
 constexpr glm::vec2 kToggleSize{240, 280};
 constexpr glm::vec2 kBarSize{1020, 340};
+// The window of unit toggles: the bar less the eraser, the divider and the gaps.
+constexpr float kViewportWidth = kBarSize.x - kToggleSize.x - 6 - 2 * 30 - 40;
 
 void BuildUnitButtonSlot(eng::GameObject& root) {
     root.AddComponent<eng::RectTransform>([](eng::RectTransform& r) { r.sizeDelta = kToggleSize; });
@@ -68,14 +72,29 @@ void BuildPanel(eng::GameObject& root) {
         g.spacing = 30;
         g.childAlignment = eng::TextAnchor::MiddleCenter;
     });
+    // The unit toggles scroll sideways in their window when they do not all fit; the eraser
+    // stays in view beside them.
+    eng::RectTransform& viewport = eng::UiBuilder::CreateRect("Viewport", buttons.GetTransform(), {0, 0},
+                                                              {kViewportWidth, kToggleSize.y + 40});
+    eng::GameObject& view = viewport.GetGameObject();
+    // Takes the drags that scroll the bar between and beside the toggles.
+    view.AddComponent<eng::Image>([](eng::Image& i) { i.color = glm::vec4(0.0f); });
+    view.AddComponent<eng::RectMask>();
     eng::RectTransform& units =
-        eng::UiBuilder::CreateRect("Units", buttons.GetTransform(), {0, 0}, {0, kToggleSize.y});
+        eng::UiBuilder::CreateRect("Units", viewport.GetTransform(), {0, 0}, {0, kToggleSize.y});
+    ScreenParts::Pin(units, {0, 0.5f}, {0, 0});
     units.GetGameObject().AddComponent<eng::HorizontalLayoutGroup>([](eng::HorizontalLayoutGroup& g) {
         g.spacing = 24;
         g.childAlignment = eng::TextAnchor::MiddleCenter;
     });
     units.GetGameObject().AddComponent<eng::ContentSizeFitter>(
         [](eng::ContentSizeFitter& f) { f.horizontalFit = eng::ContentSizeFitter::FitMode::PreferredSize; });
+    view.AddComponent<eng::ScrollRect>([&](eng::ScrollRect& s) {
+        s.content = &units;
+        s.viewport = &viewport;
+        s.horizontal = true;
+        s.vertical = false;
+    });
     eng::Image& divider = eng::UiBuilder::CreateImage("Divider", buttons.GetTransform(), {0, 0}, {6, 220},
                                                       glm::vec4(1, 1, 1, 0.18f), eng::Sprite::Rounded(3));
     divider.raycastTarget = false;

@@ -6,6 +6,7 @@
 #include "content/GameplayScene.h"
 #include "content/LeaderboardTemplate.h"
 #include "content/PlayScreenTemplate.h"
+#include "content/PopupUnlockUnitTemplate.h"
 #include "content/RewardTemplates.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasPainter.h"
@@ -16,6 +17,7 @@ void GameSession::RegisterScreenTemplates() {
     RewardTemplates::Register();
     ChestRoomTemplate::Register();
     LeaderboardTemplate::Register();
+    PopupUnlockUnitTemplate::Register();
 }
 
 GameSession::GameSession(bool headless, bool skipLogo) {

@@ -61,6 +61,27 @@ eng::Sprite CoinSprite() {
     return s;
 }
 
+// A gold padlock: a ring-shaped shackle over a rounded body with a dark keyhole.
+void BuildPadlock(eng::Transform& parent, glm::vec2 at, float side) {
+    eng::Sprite shackle = eng::Sprite::Rounded(side * 0.3f);
+    shackle.outlineWidth = side * 0.13f;
+    shackle.outlineColor = Palette::coin;
+    eng::Image& ring = eng::UiBuilder::CreateImage("Shackle", parent, at + glm::vec2(0, side * 0.36f),
+                                                   {side * 0.62f, side * 0.7f}, glm::vec4(0.0f), shackle);
+    ring.raycastTarget = false;
+    eng::Sprite bodySprite = eng::Sprite::Rounded(side * 0.14f);
+    bodySprite.bottomEdge = side * 0.08f;
+    bodySprite.outlineWidth = 3.0f;
+    bodySprite.outlineColor = kCoinEdge;
+    eng::Image& body =
+        eng::UiBuilder::CreateImage("Body", parent, at, {side, side * 0.78f}, Palette::coin, bodySprite);
+    body.raycastTarget = false;
+    eng::Image& hole = eng::UiBuilder::CreateImage("Keyhole", body.GetTransform(), {0, side * 0.04f},
+                                                   {side * 0.16f, side * 0.3f}, Palette::outline,
+                                                   eng::Sprite::Rounded(side * 0.08f));
+    hole.raycastTarget = false;
+}
+
 void Outline(eng::Label& label) {
     label.color = Palette::text;
     label.outlineWidth = 3.0f;
@@ -358,8 +379,30 @@ SpawnUnitButton& PanelTemplates::CreateSpawnUnitButton(std::string name, eng::Tr
     selected.outlineColor = Palette::coin;
     selected.gradient = true;
     selected.gradientBottom = Palette::primary;
+    // While locked: the portrait dimmed under a padlock, and the price on a dark pill.
+    eng::GameObject& lock = eng::GameObject::Create("Lock", &t);
+    lock.AddComponent<eng::RectTransform>([&](eng::RectTransform& r) { r.sizeDelta = size; });
+    BuildPadlock(lock.GetTransform(), {0, size.y * 0.17f}, iconSide * 0.42f);
+    eng::Image& pill = eng::UiBuilder::CreateImage("Price", lock.GetTransform(), {0, -size.y * 0.1f},
+                                                   {size.x * 0.72f, size.y * 0.19f}, Palette::outline,
+                                                   eng::Sprite::Rounded(size.y * 0.095f));
+    pill.raycastTarget = false;
+    const float coinSide = size.y * 0.14f;
+    eng::Image& coin = eng::UiBuilder::CreateImage("Coin", pill.GetTransform(), {-size.x * 0.24f, 0},
+                                                   {coinSide, coinSide}, Palette::coin, CoinSprite());
+    coin.raycastTarget = false;
+    eng::Label& price = CreateText("Amount", pill.GetTransform(), "", size.y * 0.13f, {coinSide * 0.5f, 0},
+                                   {size.x * 0.5f, size.y * 0.19f});
+    price.color = Palette::coin;
+    price.raycastTarget = false;
+    price.autoSize = true;
+    price.fontSizeMax = size.y * 0.13f;
+    price.fontSizeMin = size.y * 0.07f;
+    lock.SetActive(false);
     SpawnUnitButton& toggle = object.AddComponent<SpawnUnitButton>([&](SpawnUnitButton& b) {
         b.btn = &button;
+        b.lockBadge = &lock;
+        b.priceLabel = &price;
         b.bg = object.GetComponent<eng::Image>();
         b.bgNotSelected = ButtonSprite();
         b.bgSelected = selected;

@@ -164,21 +164,21 @@ void ReadUser(const Json& object, UserData& user, std::string& error) {
     user.KeyCount(keyCount);
 }
 
-// A key beside the record for an unreadable text, reusing one that already holds it.
-std::string AsideKey(const eng::PreferenceStore& store, const std::string& text) {
-    const std::string prefix = std::string(Database::DataKey()) + ".corrupt-";
-    for (const auto& [key, value] : store.Entries())
-        if (key.rfind(prefix, 0) == 0 && value == text) return key;
+} // namespace
+
+std::string Database::AsideKey(const eng::PreferenceStore& store, std::string_view key,
+                               const std::string& text) {
+    const std::string prefix = std::string(key) + ".corrupt-";
+    for (const auto& [existing, value] : store.Entries())
+        if (existing.rfind(prefix, 0) == 0 && value == text) return existing;
     const DateTime now = DateTime::Now();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", now.Year(), now.Month(), now.Day(),
                   now.Hour(), now.Minute(), now.Second());
-    std::string key = prefix + stamp;
-    for (int n = 2; store.HasKey(key); ++n) key = prefix + stamp + "-" + std::to_string(n);
-    return key;
+    std::string aside = prefix + stamp;
+    for (int n = 2; store.HasKey(aside); ++n) aside = prefix + stamp + "-" + std::to_string(n);
+    return aside;
 }
-
-} // namespace
 
 std::string Database::ToJson(const GameData& data) {
     const SettingData& s = data.setting;
@@ -258,7 +258,7 @@ std::optional<GameData> Database::LoadData(eng::PreferenceStore& store) {
     if (parsed.data) return std::move(parsed.data);
     if (parsed.isNull) return std::nullopt;
 
-    const std::string aside = AsideKey(store, *text);
+    const std::string aside = AsideKey(store, dataKey, *text);
     store.SetString(aside, *text);
     store.Save();
     eng::Log::Error("stored player record is unreadable (" + parsed.error + "); kept as '" + aside +

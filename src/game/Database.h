@@ -49,6 +49,11 @@ public:
     // Reads a document text.
     static ParseResult FromJson(std::string_view text);
 
+    // The key beside `key` under which an unreadable stored text is kept:
+    // "<key>.corrupt-<local time>", or the one that already holds the same text.
+    static std::string AsideKey(const eng::PreferenceStore& store, std::string_view key,
+                                const std::string& text);
+
     // The key of the record.
     static constexpr const char* DataKey() { return dataKey; }
 

@@ -6,6 +6,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Screen.h"
 #include "foundation/EventGlobalManager.h"
@@ -67,6 +68,7 @@ void GameManager::Awake() {
         data = GameData();
         Database::SaveData();
     }
+    unlocks = UnitUnlocks::Load(eng::PreferenceStore::Shared());
     if (startup.recordLoaded) startup.recordLoaded();
     if (GameManager* registered = Instance()) registered->gameInited = true;
     if (EventGlobalManager* hub = EventGlobalManager::Instance()) hub->OnGameInited.Dispatch();

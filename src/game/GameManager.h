@@ -20,6 +20,7 @@
 
 #include "foundation/Singleton.h"
 #include "game/GameData.h"
+#include "game/UnitUnlocks.h"
 #include "game/ZelGameSetting.h"
 
 class EventGlobalManager;
@@ -28,6 +29,8 @@ class GameManager : public Singleton<GameManager> {
 public:
     // The live player record; every feature reads and changes it in place.
     GameData data;
+    // The unit types bought with coins, loaded with the record (saved under their own key).
+    UnitUnlocks unlocks;
     // Set once creation has loaded the record; nothing reads it.
     bool gameInited = false;
     // The build's name, store identifier and version numbers (set by the scene).

@@ -10,7 +10,9 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ConfigManager.h"
+#include "game/GameManager.h"
 #include "game/UnitConfig.h"
+#include "popups/PopupUnlockUnit.h"
 #include "screens/PlayScreen.h"
 #include "ui/SpawnUnitButton.h"
 #include "ui/ToggleButton.h"
@@ -63,14 +65,21 @@ void ArrangeTeamScreen::Init() {
             button->Init(
                 unitConfig,
                 [self, own, type] {
-                    if (ArrangeTeamScreen* screen = self.Get()) {
-                        screen->UnToggleAllExcept(own.Get());
-                        screen->ToSpawnUnitState(*type);
+                    ArrangeTeamScreen* screen = self.Get();
+                    SpawnUnitButton* pressed = own.Get();
+                    if (!screen || !pressed) return;
+                    if (pressed->IsLocked()) {
+                        pressed->SetStatus(false); // stays off; the mode is unchanged
+                        screen->OfferUnlock(*pressed, *type);
+                        return;
                     }
+                    screen->UnToggleAllExcept(pressed);
+                    screen->ToSpawnUnitState(*type);
                 },
                 [self] {
                     if (ArrangeTeamScreen* screen = self.Get()) screen->ToNavigateState();
                 });
+            button->SetLocked(!Unlocks().IsUnlocked(unitConfig), unitConfig.price);
             _toggleButtons.emplace_back(button);
         }
     }
@@ -90,6 +99,22 @@ void ArrangeTeamScreen::Init() {
     }
     for (const eng::Ref<ToggleButton>& toggle : _toggleButtons)
         if (ToggleButton* t = toggle.Get()) t->SetStatus(false);
+}
+
+const UnitUnlocks& ArrangeTeamScreen::Unlocks() {
+    static const UnitUnlocks none; // no game manager: only the free types
+    const GameManager* gm = GameManager::Instance();
+    return gm ? gm->unlocks : none;
+}
+
+void ArrangeTeamScreen::OfferUnlock(SpawnUnitButton& button, const UnitConfig& type) {
+    eng::Ref<SpawnUnitButton> own(&button);
+    PopupUnlockUnit::Show(type, [own, &type] {
+        SpawnUnitButton* bought = own.Get();
+        if (!bought) return;
+        bought->SetLocked(false, type.price);
+        if (ArrangeTeamScreen::Instance()) bought->Toggle(); // usable at once: placement of the type
+    });
 }
 
 void ArrangeTeamScreen::UnToggleAllExcept(const ToggleButton* except) {

@@ -7,6 +7,10 @@
 // controller straight from the old mode to the new one. Two more controls clear the field
 // and start the battle, which opens the play screen.
 //
+// A unit type that is not unlocked yet shows a padlock and its price; pressing it leaves the
+// mode as it is and opens the purchase popup (PopupUnlockUnit). Once bought, the toggle is
+// unlocked and switched on, so the type can be placed at once.
+//
 // The first screen of the gameplay scene: opened when the scene has loaded at start-up and
 // again after every restart. The bar is rebuilt from the configuration on every appearance,
 // every toggle off; the controller's mode is left as it is.
@@ -22,7 +26,9 @@ class Template;
 class Transform;
 } // namespace eng
 class NavigationUI;
+class SpawnUnitButton;
 class ToggleButton;
+class UnitUnlocks;
 struct UnitConfig;
 
 class ArrangeTeamScreen : public ConcretePanel<ArrangeTeamScreen, UiPanelType::ArrangeTeamScreen> {
@@ -60,6 +66,10 @@ public:
 
 private:
     void Init();
+    // The unlocks the toggles show: the game manager's (only the free types without one).
+    static const UnitUnlocks& Unlocks();
+    // A locked toggle was pressed: the purchase popup; once bought, the toggle switches on.
+    void OfferUnlock(SpawnUnitButton& button, const UnitConfig& type);
     // Switches every toggle but `except` off, silently.
     void UnToggleAllExcept(const ToggleButton* except);
     void ToSpawnUnitState(const UnitConfig& unitConfig);

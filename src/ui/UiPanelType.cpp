@@ -28,6 +28,7 @@ constexpr std::array<std::string_view, kUiPanelTypeCount> kNames = {
     "PopupInterAdsNotif",
     "ArrangeTeamScreen",
     "SdkPlaceHolder",
+    "PopupUnlockUnit",
 };
 } // namespace
 

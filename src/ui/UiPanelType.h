@@ -34,10 +34,11 @@ enum class UiPanelType : int {
     PopupInterAdsNotif = 19,
     ArrangeTeamScreen = 20,
     SdkPlaceHolder = 21,
+    PopupUnlockUnit = 22,
 };
 
 // Number of identifiers (None included).
-inline constexpr int kUiPanelTypeCount = 22;
+inline constexpr int kUiPanelTypeCount = 23;
 
 // The enumerator's name ("PopupSetting"); "None" for values outside the enumeration.
 std::string_view UiPanelTypeName(UiPanelType type);

@@ -62,7 +62,9 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/AnimatorParam.h"
 #include "game/ConfigManager.h"
+#include "game/GameManager.h"
 #include "game/GameTestSupport.h"
+#include "popups/PopupUnlockUnit.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/PlayScreen.h"
 #include "screens/SpecUnitButton.h"
@@ -70,10 +72,13 @@
 #include "ui/PanelAnim.h"
 #include "ui/ToggleButton.h"
 #include "ui/UILoading.h"
+#include "ui/ZelButton.h"
 
 namespace {
 
-constexpr int kDefaultFrames = 4000;
+// Long enough for the random taps to reach every control of the eight-type unit bar and the
+// purchase popup as well as the battle screens.
+constexpr int kDefaultFrames = 8000;
 constexpr uint32_t kDefaultSeed = 0x5EED17;
 // Frames a fade may run past its duration before the screen counts as stuck.
 constexpr int kFadeMarginFrames = 6;
@@ -1130,14 +1135,20 @@ private:
                 return Fail("the spectating controls stay up after leaving spectating");
             if (!FinishBattle()) return;
         }
+        // A purchase popup the random taps left open is answered first, as a player would.
+        if (PopupUnlockUnit* offer = PopupUnlockUnit::Instance()) {
+            const bool short_ = offer->okButton && offer->okButton->GetGameObject().IsActiveSelf();
+            if (!TapControl(short_ ? "/Ok" : "/NotNow")) return;
+            if (!WaitFor([] { return !PopupUnlockUnit::Instance(); }, 120, "the purchase popup to close"))
+                return;
+        }
         ArrangeTeamScreen& arrange = *ArrangeTeamScreen::Instance();
         if (!TapControl("/Clear")) return;
         if (UnitCount() != 0) return Fail("CLEAR leaves units on the field");
         const std::vector<eng::Ref<ToggleButton>>& toggles = arrange.ToggleButtons();
         if (toggles.empty() || !toggles[0]) return Fail("the arrange-team screen has no unit toggles");
-        auto tapToggle = [&](const ToggleButton& t) {
-            TapAt(t.GetGameObject().GetComponent<eng::RectTransform>()->GetScreenBounds().Center());
-        };
+        // The unit toggles scroll: each is brought into view before it is tapped.
+        auto tapToggle = [&](const ToggleButton& t) { TapInScrolledBar(t); };
         // Navigation first (the camera gestures), then one fighter in each zone.
         for (const eng::Ref<ToggleButton>& t : toggles)
             if (t && t->IsOn()) tapToggle(*t);
@@ -1226,7 +1237,10 @@ TEST(InterfaceMonkeyTest, RandomInputOnEveryScreenLeavesTheGameSoundAndRecoverab
     for (const uint32_t seed : Seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         RunLog log;
-        Monkey(seed).Run(frames, log);
+        // A player with coins to spare, so random taps on locked fighters may buy them.
+        Monkey(seed).Run(frames, log, [](Monkey&) {
+            if (GameManager* gm = GameManager::Instance()) gm->data.user.money = 1000000;
+        });
         std::printf("[monkey] seed %u, %d frames: %d battles, %d restarts\n  screens: %s\n  clicked: %s\n",
                     seed, frames, log.battles, log.restarts, Join(log.screens).c_str(),
                     Join(log.clicked).c_str());

@@ -38,14 +38,14 @@ protected:
 TEST_F(ArrangeTeamScreenTest, OpensWithOneOffTogglePerUnitTypeAndTheEraser) {
     ArrangeTeamScreen& screen = Screen();
     EXPECT_EQ(gui->GetCurrentScreen(), &screen);
-    EXPECT_EQ(screen.spawnUnitButtonContainer->ChildCount(), 2);
-    ASSERT_EQ(screen.ToggleButtons().size(), 3u);
+    EXPECT_EQ(screen.spawnUnitButtonContainer->ChildCount(), TypeCount());
+    ASSERT_EQ(screen.ToggleButtons().size(), TypeCount() + 1u);
     EXPECT_EQ(screen.ToggleButtons().back().Get(), &Eraser());
     EXPECT_TRUE(TogglesOn(screen).empty());
     EXPECT_TRUE(Navigating());
     EXPECT_NE(dynamic_cast<UCNavigateState*>(Controller().CurrentState()), nullptr);
     // Each toggle shows its type's name, in configuration order.
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < TypeCount(); ++i)
         EXPECT_EQ(static_cast<SpawnUnitButton&>(Toggle(i)).unitName->text, Type(i).unitName);
 }
 
@@ -121,14 +121,14 @@ TEST_F(ArrangeTeamScreenTest, ShowingAgainRebuildsTheBarWithEveryToggleOff) {
     ArrangeTeamScreen::Show();
     ArrangeTeamScreen& screen = Screen();
     // In the same frame: the old buttons are detached, the new ones are the only children.
-    EXPECT_EQ(screen.spawnUnitButtonContainer->ChildCount(), 2);
-    ASSERT_EQ(screen.ToggleButtons().size(), 3u);
+    EXPECT_EQ(screen.spawnUnitButtonContainer->ChildCount(), TypeCount());
+    ASSERT_EQ(screen.ToggleButtons().size(), TypeCount() + 1u);
     EXPECT_TRUE(TogglesOn(screen).empty());
     // The controller keeps its mode; the gestures follow it.
     EXPECT_EQ(PlacingType(), &Type(1));
     EXPECT_FALSE(Navigating());
     Frame();
-    EXPECT_EQ(screen.spawnUnitButtonContainer->ChildCount(), 2);
+    EXPECT_EQ(screen.spawnUnitButtonContainer->ChildCount(), TypeCount());
 }
 
 TEST_F(ArrangeTeamScreenTest, AnEmptyUnitListGivesABarWithOnlyTheEraser) {

@@ -152,7 +152,7 @@ TEST_F(PlayScreenTest, RestartLeavesTimeScaleOneAndTheArrangeScreenWithEveryTogg
     EXPECT_EQ(PlayScreen::Instance(), nullptr);
     EXPECT_FALSE(Controller().GetId() == oldController) << "the gameplay scene was loaded afresh";
     EXPECT_TRUE(Controller().BlueUnits().empty());
-    EXPECT_EQ(ArrangeTeamScreen::Instance()->ToggleButtons().size(), 3u);
+    EXPECT_EQ(ArrangeTeamScreen::Instance()->ToggleButtons().size(), TypeCount() + 1u);
     EXPECT_TRUE(TogglesOn(*ArrangeTeamScreen::Instance()).empty());
     EXPECT_TRUE(ArrangeTeamScreen::Instance()->navigationUI->GetGameObject().IsActiveInHierarchy());
 }

@@ -55,8 +55,8 @@ protected:
         EXPECT_TRUE(ConfigManager::LoadAssets(eng::AssetPath::ConfigDir()).Ok());
 
         config = &eng::GameObject::Create("ConfigManager").AddComponent<ConfigManager>();
-        config->uiConfig.panelInstances = {"ArrangeTeamScreen", "PlayScreen"};
-        EXPECT_EQ(config->gameCfg.unitConfigGroup.unitConfigs.size(), 2u) << "the game's two unit types";
+        config->uiConfig.panelInstances = {"ArrangeTeamScreen", "PlayScreen", "PopupUnlockUnit"};
+        EXPECT_GE(config->gameCfg.unitConfigGroup.unitConfigs.size(), 8u) << "the game's unit types";
         eng::GameObject::Create("GameManager").AddComponent<GameManager>([](GameManager& g) {
             g.SetEnabled(false); // stays in this scene: the rig loads the gameplay scene itself
         });
@@ -95,6 +95,7 @@ protected:
 
     static UnitController& Controller() { return *UnitController::Instance(); }
     const UnitConfig& Type(int index) const { return config->gameCfg.unitConfigGroup.unitConfigs[index]; }
+    int TypeCount() const { return static_cast<int>(config->gameCfg.unitConfigGroup.unitConfigs.size()); }
 
     // Screen point at the centre of an interface element.
     static glm::vec2 CentreOf(const eng::Component& element) {
