@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleStarter.h"
 #include "battle/HitController.h"
 #include "battle/TimeManager.h"
 #include "battle/Unit.h"
@@ -317,28 +318,36 @@ int FitSimZones(Battlefield& field, int units) {
 }
 
 namespace {
-// Everything of a battle between placement and the report: starts it from `record` (whose
-// placements must already stand on the field), runs it to its result or the time limit, and
-// fills the report.
-void Fight(SimReport& report, Battlefield& field, const SimOptions& options, eng::World& world) {
-    bool done = false;
+// Everything of a battle from its record to the report: the record's fighters are placed and
+// the battle started by a BattleStarter at the next frame's start, as the game starts its
+// battles (the field must hold no fighters); then it runs to its result or the time limit.
+void Fight(SimReport& report, Battlefield& field, const SimOptions& options, const UnitConfigGroup& types,
+           eng::World& world, std::vector<std::string>& skipped) {
+    bool done = false, started = false;
     BattleResult result = BattleResult::Draw;
     field.controller->onBattleEnd.AddListener(&report, 1, [&](BattleResult r) {
         result = r;
         done = true;
         report.record.fingerprint = BattleFingerprint(*field.controller);
     });
+    double start = 0;
+    int64_t steps0 = 0;
+    BattleStarter::Create(report.record, types, [&](const std::vector<std::string>& s) {
+        skipped = s;
+        started = true;
+        start = eng::Time::TimeAsDouble();
+        steps0 = eng::Time::FixedStepCount();
+    });
     GroundWatch ground;
-    ground.Sample(*field.controller);
-    report.record.Start(*field.controller);
-    const double start = eng::Time::TimeAsDouble();
-    const int64_t steps0 = eng::Time::FixedStepCount();
     while (!done) {
         world.Frame(1.0 / 60);
+        if (!started) break; // the starter runs in the first frame
         ground.Sample(*field.controller);
         if (eng::Time::TimeScale() > 0.999f && eng::Time::TimeAsDouble() - start > options.maxSeconds) break;
     }
     field.controller->onBattleEnd.RemoveListener(&report, 1);
+    report.placedBlue = static_cast<int>(field.controller->BlueUnits().size());
+    report.placedRed = static_cast<int>(field.controller->RedUnits().size());
     report.result = done ? BattleResultName(result) : "Timeout";
     report.record.result = done ? report.result : std::string();
     if (!done) report.record.fingerprint.clear();
@@ -391,11 +400,15 @@ SimReport RunBattle(const SimOptions& options, const UnitConfigGroup& types, uin
                               ", so only part of it is placed");
     world.Frame(1.0 / 60);
 
-    report.placedBlue =
-        PlaceTeam(*field.controller, *field.blueZone, options.blue, types, options.randomLayout);
-    report.placedRed = PlaceTeam(*field.controller, *field.redZone, options.red, types, options.randomLayout);
+    // The layout is found through the placement rules, then fought from its record as the
+    // game fights every battle.
+    PlaceTeam(*field.controller, *field.blueZone, options.blue, types, options.randomLayout);
+    PlaceTeam(*field.controller, *field.redZone, options.red, types, options.randomLayout);
     report.record = BattleRecord::Capture(*field.controller, seed, types);
-    Fight(report, field, options, world);
+    field.controller->RemoveAllUnit();
+    world.FlushDestroys();
+    std::vector<std::string> skipped;
+    Fight(report, field, options, types, world, skipped);
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return report;
 }
@@ -406,13 +419,11 @@ SimReport RunRecordedBattle(const BattleRecord& record, const SimOptions& option
     SimReport report;
     eng::World world;
     Battlefield field = SetUpField(options, record.seed);
-    record.ApplyZones(*field.controller);
     world.Frame(1.0 / 60);
-    record.Place(*field.controller, types, skipped);
-    report.placedBlue = static_cast<int>(field.controller->BlueUnits().size());
-    report.placedRed = static_cast<int>(field.controller->RedUnits().size());
-    report.record = BattleRecord::Capture(*field.controller, record.seed, types);
-    Fight(report, field, options, world);
+    report.record = record;
+    report.record.result.clear();
+    report.record.fingerprint.clear();
+    Fight(report, field, options, types, world, skipped);
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return report;
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "screens/PlayScreen.h"
 #include "screens/SpecUnitButton.h"
+#include "screens/StatsPanel.h"
 #include "screens/TimeControl.h"
 #include "ui/ZelButton.h"
 
@@ -29,7 +30,7 @@ using Palette = PanelTemplates::Palette;
 
 constexpr glm::vec2 kSpecButtonSize{180, 200};
 constexpr glm::vec2 kBarSize{1020, 270};
-constexpr glm::vec2 kWindowSize{920, 720};
+constexpr glm::vec2 kWindowSize{920, 860};
 // Where the lowered end panel's parts wait, out of sight and out of reach of the pointer.
 constexpr glm::vec3 kWindowLowered{0, -1700, 0};
 constexpr glm::vec3 kDimLowered{0, -4000, 0};
@@ -160,7 +161,69 @@ struct EndPanel {
     eng::Animator* animator;
     eng::Label* title;
     ZelButton* restart;
+    ZelButton* stats;
+    ZelButton* watchAgain;
 };
+
+// The statistics over the result: a shade that takes every touch, and a tall window with the
+// table, the best fighter with WATCH, the chart of fighters standing, and CLOSE.
+StatsPanel& BuildStatsPanel(eng::Transform& parent) {
+    constexpr glm::vec2 kSize{1000, 1600};
+    eng::RectTransform& rect = eng::UiBuilder::CreateStretched("Stats Panel", parent);
+    eng::Transform& t = rect.GetTransform();
+    eng::Image& dim = eng::UiBuilder::CreateImage("Dim", t, {0, 0}, {0, 0}, Palette::dim);
+    dim.GetRectTransform()->StretchToParent();
+    eng::Transform& window = PanelTemplates::CreatePanelWindow("Window", t, {0, 0}, kSize);
+    eng::Label& heading = PanelTemplates::CreateText("Heading", window, "BATTLE STATS", 76,
+                                                     {0, kSize.y / 2 - 80}, {800, 100}, true);
+    heading.raycastTarget = false;
+    eng::RectTransform& table = eng::UiBuilder::CreateRect("Table", window, {0, 390}, {920, 520});
+
+    eng::Image& bestBg = eng::UiBuilder::CreateImage("Best", window, {0, 0}, {920, 170},
+                                                     glm::vec4(1, 1, 1, 0.08f), eng::Sprite::Rounded(24));
+    bestBg.raycastTarget = false;
+    eng::Label& best =
+        PanelTemplates::CreateText("Label", bestBg.GetTransform(), "", 44, {-140, 0}, {600, 150});
+    best.raycastTarget = false;
+    best.alignment = eng::TextAnchor::MiddleLeft;
+    best.autoSize = true;
+    best.fontSizeMax = 44;
+    best.fontSizeMin = 24;
+    ZelButton& watch = PanelTemplates::CreateButton("Watch", bestBg.GetTransform(), "WATCH", {320, 0},
+                                                    {250, 130}, Palette::primary);
+
+    eng::Label& caption =
+        PanelTemplates::CreateText("Caption", window, "FIGHTERS STANDING", 40, {0, -140}, {800, 60});
+    caption.raycastTarget = false;
+    caption.color = glm::vec4(1, 1, 1, 0.75f);
+    eng::Image& plot = eng::UiBuilder::CreateImage("Plot", window, {20, -380}, {840, 380},
+                                                   glm::vec4(0, 0, 0, 0.22f), eng::Sprite::Rounded(12));
+    plot.raycastTarget = false;
+    eng::RectTransform& lines = eng::UiBuilder::CreateRect("Lines", plot.GetTransform(), {0, 0}, {800, 340});
+    eng::Label& top = PanelTemplates::CreateText("Top", window, "", 34, {-445, -210}, {70, 50});
+    top.raycastTarget = false;
+    eng::Label& zero = PanelTemplates::CreateText("Zero", window, "0 s", 34, {-360, -600}, {120, 50});
+    zero.raycastTarget = false;
+    eng::Label& end = PanelTemplates::CreateText("End", window, "", 34, {400, -600}, {160, 50});
+    end.raycastTarget = false;
+
+    ZelButton& close = PanelTemplates::CreateButton("Close", window, "CLOSE", {0, -kSize.y / 2 + 110},
+                                                    {420, 140}, Palette::secondary);
+    StatsPanel& panel = rect.GetGameObject().AddComponent<StatsPanel>([&](StatsPanel& p) {
+        p.table = &table;
+        p.bestLabel = &best;
+        p.watchButton = &watch;
+        p.chart = &lines;
+        p.chartEnd = &end;
+        p.chartTop = &top;
+    });
+    eng::Ref<StatsPanel> ref(&panel);
+    close.onClick.AddListener([ref] {
+        if (StatsPanel* p = ref.Get()) p->Hide();
+    });
+    rect.GetGameObject().SetActive(false);
+    return panel;
+}
 
 EndPanel BuildEndPanel(eng::Transform& parent) {
     eng::RectTransform& rect = eng::UiBuilder::CreateStretched("End Panel", parent);
@@ -181,7 +244,7 @@ EndPanel BuildEndPanel(eng::Transform& parent) {
         PanelTemplates::CreateText("Over", ribbon.GetTransform(), "BATTLE OVER", 52, {0, 4}, {500, 90}, true);
     over.raycastTarget = false;
 
-    eng::Label& title = PanelTemplates::CreateText("Title", window, "", 120, {0, 90}, {860, 240}, true);
+    eng::Label& title = PanelTemplates::CreateText("Title", window, "", 120, {0, 200}, {860, 220}, true);
     title.raycastTarget = false;
     title.autoSize = true;
     title.fontSizeMax = 128;
@@ -190,13 +253,17 @@ EndPanel BuildEndPanel(eng::Transform& parent) {
     title.outlineWidth = 5;
 
     ZelButton& restart =
-        PanelTemplates::CreateButton("Restart", window, "RESTART", {0, -200}, {600, 190}, Palette::primary);
+        PanelTemplates::CreateButton("Restart", window, "RESTART", {0, -20}, {600, 180}, Palette::primary);
+    ZelButton& stats =
+        PanelTemplates::CreateButton("Stats", window, "STATS", {-215, -250}, {390, 150}, Palette::secondary);
+    ZelButton& again = PanelTemplates::CreateButton("Watch Again", window, "WATCH AGAIN", {215, -250},
+                                                    {390, 150}, Palette::secondary);
 
     eng::Animator& animator = rect.GetGameObject().AddComponent<eng::Animator>([](eng::Animator& a) {
         a.updateMode = eng::AnimatorUpdateMode::UnscaledTime;
         a.SetController(PlayScreenTemplate::EndPanelController());
     });
-    return {&animator, &title, &restart};
+    return {&animator, &title, &restart, &stats, &again};
 }
 
 void BuildPanel(eng::GameObject& root) {
@@ -214,6 +281,7 @@ void BuildPanel(eng::GameObject& root) {
     eng::Transform& buttons = BuildSpectateBar(t);
     TimeControl& speed = BuildTimeControl(t);
     const EndPanel end = BuildEndPanel(t);
+    StatsPanel& stats = BuildStatsPanel(t);
 
     PlayScreen& screen = root.AddComponent<PlayScreen>([&](PlayScreen& s) {
         s.root = root.GetComponent<eng::Canvas>();
@@ -224,10 +292,17 @@ void BuildPanel(eng::GameObject& root) {
         s.endPanelAnimator = end.animator;
         s.endPanelTitle = end.title;
         s.timeControl = &speed.GetGameObject();
+        s.statsPanel = &stats;
     });
     eng::Ref<PlayScreen> ref(&screen);
     end.restart->onClick.AddListener([ref] {
         if (PlayScreen* s = ref.Get()) s->Restart();
+    });
+    end.stats->onClick.AddListener([ref] {
+        if (PlayScreen* s = ref.Get()) s->ShowStats();
+    });
+    end.watchAgain->onClick.AddListener([ref] {
+        if (PlayScreen* s = ref.Get()) s->WatchAgain();
     });
     ScreenParts::AddScreenFade(root, screen);
 }

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "battle/BattleStarter.h"
 #include "battle/UnitController.h"
 #include "camera/NavigationUI.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -151,7 +153,26 @@ void ArrangeTeamScreen::RemoveAllUnit() {
 }
 
 void ArrangeTeamScreen::StartBattle() {
+    if (_starter) return; // already starting
     ToNavigateState();
-    if (UnitController* controller = UnitController::Instance()) controller->StartBattle();
+    UnitController* controller = UnitController::Instance();
+    const ConfigManager* config = ConfigManager::Instance();
+    if (!controller || !config) {
+        PlayScreen::Show();
+        return;
+    }
+    // The field is fought from its record, placed afresh at the next frame's start, so this
+    // battle and every "watch again" of it begin from the same state. The play screen opens
+    // now and builds its bar again once the fighters stand.
+    BattleRecord record =
+        BattleRecord::Capture(*controller, eng::Random::NextUInt(), config->gameCfg.unitConfigGroup);
+    controller->RemoveAllUnit();
+    _starter = &BattleStarter::Create(record, config->gameCfg.unitConfigGroup,
+                                      [record](const std::vector<std::string>&) {
+                                          if (PlayScreen* play = PlayScreen::Instance()) {
+                                              play->SetBattle(record);
+                                              play->RebuildBar();
+                                          }
+                                      });
     PlayScreen::Show();
 }

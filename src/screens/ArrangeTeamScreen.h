@@ -25,6 +25,7 @@ class RectTransform;
 class Template;
 class Transform;
 } // namespace eng
+class BattleStarter;
 class NavigationUI;
 class SpawnUnitButton;
 class ToggleButton;
@@ -58,7 +59,10 @@ public:
 
     // Bound to the clear control: removes every unit from the field.
     void RemoveAllUnit();
-    // Bound to the start control: navigation mode, the battle starts, the play screen opens.
+    // Bound to the start control: navigation mode; the field is recorded with a fresh seed
+    // and fought from that record (see BattleStarter), so the battle starts at the next
+    // frame; the play
+    // screen opens at once. Ignored while a start is pending.
     void StartBattle();
 
     // The unit toggles in unit-type order, then the eraser.
@@ -79,4 +83,5 @@ private:
     void ShowMode(bool navigating, const char* hint);
 
     std::vector<eng::Ref<ToggleButton>> _toggleButtons;
+    eng::Ref<BattleStarter> _starter;
 };

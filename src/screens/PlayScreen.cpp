@@ -1,5 +1,6 @@
 #include "screens/PlayScreen.h"
 
+#include "battle/BattleStarter.h"
 #include "battle/TimeManager.h"
 #include "battle/Unit.h"
 #include "battle/UnitController.h"
@@ -11,10 +12,12 @@
 #include "foundation/AnimatorParam.h"
 #include "foundation/EventGlobalManager.h"
 #include "foundation/Utils.h"
+#include "game/ConfigManager.h"
 #include "game/SceneIndex.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/LoadingManager.h"
 #include "screens/SpecUnitButton.h"
+#include "screens/StatsPanel.h"
 
 std::string_view PlayScreen::ResultTitle(BattleResult result) {
     switch (result) {
@@ -52,6 +55,7 @@ void PlayScreen::OnDestroy() {
 void PlayScreen::Init() {
     if (eng::Animator* animator = endPanelAnimator.Get()) animator->SetBool(AnimatorParam::End, false);
     if (eng::GameObject* speed = timeControl.Get()) speed->SetActive(true);
+    if (StatsPanel* panel = statsPanel.Get()) panel->Hide();
     // A unit still followed by an old button would keep its orbit camera live with no
     // button left to stop it.
     StopSpecAllExcept(nullptr);
@@ -67,34 +71,95 @@ void PlayScreen::Init() {
     if (controller && specUnitButtonTemplate && specButtonContainer) {
         // A copy: the list is the controller's, and nothing here may change it meanwhile.
         const std::vector<eng::Ref<Unit>> blue = controller->BlueUnits();
-        for (const eng::Ref<Unit>& ref : blue) {
-            Unit* unit = ref.Get();
-            if (!unit) continue;
-            eng::GameObject& copy = specUnitButtonTemplate->Instantiate(specButtonContainer.Get());
-            SpecUnitButton* button = copy.GetComponentInChildren<SpecUnitButton>(true);
-            if (!button) {
-                eng::Log::Error("PlayScreen: the spectate-button template '" +
-                                specUnitButtonTemplate->GetName() + "' has no SpecUnitButton");
-                continue;
-            }
-            eng::Ref<PlayScreen> self(this);
-            eng::Ref<SpecUnitButton> own(button);
-            button->Init(
-                *unit,
-                [self, own] {
-                    if (PlayScreen* screen = self.Get()) {
-                        screen->StopSpecAllExcept(own.Get());
-                        screen->ToSpecState();
-                    }
-                },
-                [self] {
-                    if (PlayScreen* screen = self.Get()) screen->ToNavigationState();
-                });
-            button->SetSpectating(false);
-            _specUnitButtons.emplace_back(button);
-        }
+        for (const eng::Ref<Unit>& ref : blue)
+            if (Unit* unit = ref.Get()) AddButton(*unit);
     }
     ToNavigationState();
+}
+
+SpecUnitButton* PlayScreen::AddButton(Unit& unit) {
+    if (!specUnitButtonTemplate || !specButtonContainer) return nullptr;
+    eng::GameObject& copy = specUnitButtonTemplate->Instantiate(specButtonContainer.Get());
+    SpecUnitButton* button = copy.GetComponentInChildren<SpecUnitButton>(true);
+    if (!button) {
+        eng::Log::Error("PlayScreen: the spectate-button template '" + specUnitButtonTemplate->GetName() +
+                        "' has no SpecUnitButton");
+        return nullptr;
+    }
+    eng::Ref<PlayScreen> self(this);
+    eng::Ref<SpecUnitButton> own(button);
+    button->Init(
+        unit,
+        [self, own] {
+            if (PlayScreen* screen = self.Get()) {
+                screen->StopSpecAllExcept(own.Get());
+                screen->ToSpecState();
+            }
+        },
+        [self] {
+            if (PlayScreen* screen = self.Get()) screen->ToNavigationState();
+        });
+    button->SetSpectating(false);
+    _specUnitButtons.emplace_back(button);
+    return button;
+}
+
+void PlayScreen::Follow(Unit& unit) {
+    SpecUnitButton* button = nullptr;
+    for (const eng::Ref<SpecUnitButton>& ref : _specUnitButtons)
+        if (SpecUnitButton* b = ref.Get(); b && b->GetUnit() == &unit) button = b;
+    if (!button) button = AddButton(unit);
+    if (button && !button->IsSpectating()) button->ToggleSpectating();
+}
+
+void PlayScreen::ShowStats() {
+    const UnitController* controller = UnitController::Instance();
+    StatsPanel* panel = statsPanel.Get();
+    if (!controller || !panel) return;
+    eng::Ref<PlayScreen> self(this);
+    panel->onWatch = [self](UnitSide side, int index) {
+        if (PlayScreen* screen = self.Get()) screen->WatchFighter(side, index);
+    };
+    panel->Show(controller->Stats());
+}
+
+void PlayScreen::WatchAgain() { FightAgain(-1, -1); }
+
+void PlayScreen::WatchFighter(UnitSide side, int index) { FightAgain(static_cast<int>(side), index); }
+
+void PlayScreen::FightAgain(int followSide, int followIndex) {
+    if (_battle.placements.empty()) return;
+    LoadingManager* loader = LoadingManager::Instance();
+    if (!loader) return;
+    if (StatsPanel* panel = statsPanel.Get()) panel->Hide();
+    // Everything the action needs is copied into it: the panels may be rebuilt meanwhile.
+    BattleRecord battle = _battle;
+    loader->LoadScene(
+        SceneIndex::Gameplay,
+        [battle, followSide, followIndex] {
+            if (TimeManager* time = TimeManager::Instance()) {
+                time->ResetSpeed();
+                time->DoTimeScale(1, 0, nullptr);
+            }
+            const ConfigManager* config = ConfigManager::Instance();
+            if (!config) return;
+            BattleStarter::Create(battle, config->gameCfg.unitConfigGroup,
+                                  [battle, followSide, followIndex](const std::vector<std::string>&) {
+                                      PlayScreen::Show();
+                                      PlayScreen* screen = PlayScreen::Instance();
+                                      const UnitController* controller = UnitController::Instance();
+                                      if (!screen || !controller) return;
+                                      screen->SetBattle(battle);
+                                      if (followSide < 0) return;
+                                      const auto& list = followSide == static_cast<int>(UnitSide::Blue)
+                                                             ? controller->BlueUnits()
+                                                             : controller->RedUnits();
+                                      if (followIndex >= 0 && followIndex < static_cast<int>(list.size()))
+                                          if (Unit* unit = list[static_cast<size_t>(followIndex)].Get())
+                                              screen->Follow(*unit);
+                                  });
+        },
+        false);
 }
 
 void PlayScreen::StopSpecAllExcept(const SpecUnitButton* except) {

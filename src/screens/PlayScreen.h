@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/BattleRecord.h"
 #include "engine/core/Object.h"
 #include "foundation/BattleResult.h"
 #include "ui/ConcretePanel.h"
@@ -27,6 +28,8 @@ class Transform;
 } // namespace eng
 class EventGlobalManager;
 class NavigationUI;
+class StatsPanel;
+class Unit;
 class SpecUnitButton;
 
 class PlayScreen : public ConcretePanel<PlayScreen, UiPanelType::PlayScreen> {
@@ -43,6 +46,8 @@ public:
     eng::Ref<eng::Label> endPanelTitle;
     // The speed control; shown while the battle runs, hidden under the result.
     eng::Ref<eng::GameObject> timeControl;
+    // The statistics over the result, opened by its STATS control.
+    eng::Ref<StatsPanel> statsPanel;
 
     // The title of a result, with its colour markup; empty for a value outside BattleResult.
     static std::string_view ResultTitle(BattleResult result);
@@ -62,6 +67,25 @@ public:
     // time scale (and the player's speed) back to 1 and opens the arrange-team screen.
     void Restart();
 
+    // Builds the spectate bar again from the controller's blue fighters (the battle's
+    // fighters stand one frame after the start control opened this screen).
+    void RebuildBar() { Init(); }
+    // The battle being fought, as it can be fought again (set when it starts).
+    void SetBattle(BattleRecord record) { _battle = std::move(record); }
+    const BattleRecord& Battle() const { return _battle; }
+    // Bound to the end panel's WATCH AGAIN: reloads the gameplay scene and fights the same
+    // battle from the start (same seed and placements), time and speed back to 1. Nothing
+    // happens when no battle was recorded.
+    void WatchAgain();
+    // The same, with the camera following the fighter at `index` of `side`'s list from the
+    // start (the statistics' WATCH on the best fighter).
+    void WatchFighter(UnitSide side, int index);
+    // Follows `unit` with its orbit camera as its spectate button would; a red fighter gets
+    // a button of its own at the end of the bar, so the player can leave the orbit.
+    void Follow(Unit& unit);
+    // Bound to the end panel's STATS: the statistics of the battle on the field.
+    void ShowStats();
+
     // The spectate buttons, in the order of the controller's blue units.
     const std::vector<eng::Ref<SpecUnitButton>>& SpecUnitButtons() const { return _specUnitButtons; }
 
@@ -70,10 +94,13 @@ private:
     void StopSpecAllExcept(const SpecUnitButton* except);
     void ToNavigationState();
     void ToSpecState();
+    SpecUnitButton* AddButton(Unit& unit);
+    void FightAgain(int followSide, int followIndex);
 
     std::vector<eng::Ref<SpecUnitButton>> _specUnitButtons;
     // What runs once the gameplay scene has reloaded; made at the first restart and reused.
     std::function<void()> _restartAction;
+    BattleRecord _battle;
     // The hub whose OnBattleEnd is heard while the screen is open.
     eng::Ref<EventGlobalManager> _hub;
 };

@@ -145,9 +145,14 @@ TEST_F(ArrangeTeamScreenTest, StartBattleReturnsToNavigationStartsTheUnitsAndOpe
     Tap(Toggle(1));
     DragAcross(Battlefield::kRedZoneCenter);
     ArrangeTeamScreen& arrange = Screen();
+    const size_t placed = Controller().PlacementOrder().size();
     arrange.StartBattle();
     EXPECT_NE(dynamic_cast<UCNavigateState*>(Controller().CurrentState()), nullptr);
     EXPECT_EQ(ArrangeTeamScreen::Instance(), nullptr);
+    arrange.StartBattle(); // a second call before the start is ignored
+    Frame();               // the field is fought from its record, placed afresh at the next frame's start
+    EXPECT_EQ(Controller().PlacementOrder().size(), placed);
+    EXPECT_EQ(PlayScreen::Instance()->SpecUnitButtons().size(), Controller().BlueUnits().size());
     ASSERT_NE(PlayScreen::Instance(), nullptr);
     EXPECT_EQ(gui->GetCurrentScreen(), PlayScreen::Instance());
     for (const auto& u : Controller().BlueUnits()) EXPECT_TRUE(u->behaviorTree->IsEnabled());

@@ -22,6 +22,7 @@ float Time::FixedDeltaTime() { return S().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float seconds) { S().fixedDeltaTime = std::max(0.0f, seconds); }
 float Time::MaximumDeltaTime() { return S().maximumDeltaTime; }
 void Time::SetMaximumDeltaTime(float seconds) { S().maximumDeltaTime = std::max(0.0f, seconds); }
+void Time::RestartFixedStepPhase() { S().accumulator = 0; }
 int64_t Time::FrameCount() { return S().frameCount; }
 int64_t Time::FixedStepCount() { return S().fixedStepCount; }
 bool Time::InFixedTimeStep() { return S().inFixedStep; }

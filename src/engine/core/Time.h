@@ -24,6 +24,10 @@ public:
     static void SetFixedDeltaTime(float seconds); // clamped to >= 0; 0 = no physics step
     static float MaximumDeltaTime();
     static void SetMaximumDeltaTime(float seconds);
+    // Drops the game time gathered toward the next physics step, so the next step falls a
+    // whole fixed step of game time from now whatever the frames before were: a battle
+    // started this way steps in the same phase as every other started this way.
+    static void RestartFixedStepPhase();
     static int64_t FrameCount();     // frames begun since the world started
     static int64_t FixedStepCount(); // physics steps taken since the world started
     static bool InFixedTimeStep();

@@ -267,11 +267,11 @@ bool PhysicsWorld::KinematicParking() const { return _impl->parking; }
 
 // ---------------------------------------------------------------- records
 
+
 int32_t PhysicsWorld::Impl::NewBody(BodyKind kind, Transform& transform) {
     int32_t slot;
     if (!freeBodies.empty()) {
-        slot = freeBodies.back();
-        freeBodies.pop_back();
+        slot = TakeLowestFree(freeBodies);
     } else {
         slot = static_cast<int32_t>(bodies.size());
         bodies.emplace_back();
@@ -298,7 +298,7 @@ void PhysicsWorld::Impl::FreeBody(int32_t slot) {
     RemoveFromWorld(b);
     ListRemove(slot);
     b = BodyRec{};
-    freeBodies.push_back(slot);
+    GiveBackFree(freeBodies, slot);
 }
 
 void PhysicsWorld::Impl::ListAdd(int32_t slot, List list) {
@@ -385,4 +385,5 @@ int32_t PhysicsWorld::Impl::ColliderAt(const BodyRec& b, int index) const {
     return b.colliders[static_cast<size_t>(index)];
 }
 
+#include <functional>
 } // namespace eng

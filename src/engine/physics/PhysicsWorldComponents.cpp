@@ -73,8 +73,7 @@ void PhysicsWorld::Register(Collider& collider) {
     if (collider._physics == _serial && collider._slot >= 0) return;
     int32_t slot;
     if (!m.freeColliders.empty()) {
-        slot = m.freeColliders.back();
-        m.freeColliders.pop_back();
+        slot = TakeLowestFree(m.freeColliders);
     } else {
         slot = static_cast<int32_t>(m.colliders.size());
         m.colliders.emplace_back();
@@ -99,7 +98,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     if (rec.shape) m.retiredShapes.push_back(std::move(rec.shape));
     if (rec.meshInterface) m.retiredMeshes.push_back(std::move(rec.meshInterface));
     m.colliders[static_cast<size_t>(slot)] = ColliderRec{};
-    m.freeColliders.push_back(slot);
+    GiveBackFree(m.freeColliders, slot);
     collider._slot = -1;
     collider._physics = 0;
 }
@@ -121,8 +120,7 @@ void PhysicsWorld::Register(Joint& joint) {
     if (joint._physics == _serial && joint._slot >= 0) return;
     int32_t slot;
     if (!m.freeJoints.empty()) {
-        slot = m.freeJoints.back();
-        m.freeJoints.pop_back();
+        slot = TakeLowestFree(m.freeJoints);
     } else {
         slot = static_cast<int32_t>(m.joints.size());
         m.joints.emplace_back();
@@ -147,7 +145,7 @@ void PhysicsWorld::Unregister(Joint& joint) {
         list.erase(std::remove(list.begin(), list.end(), slot), list.end());
     }
     rec = JointRec{};
-    m.freeJoints.push_back(slot);
+    GiveBackFree(m.freeJoints, slot);
     joint._slot = -1;
     joint._physics = 0;
 }

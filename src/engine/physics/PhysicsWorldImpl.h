@@ -5,6 +5,8 @@
 //
 // Records live in slot vectors; components keep their slot index and the world's serial.
 // Each record owns its Bullet objects; the world's destruction removes and frees them all.
+#include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,6 +27,22 @@
 #include "engine/physics/ProximityGate.h"
 
 namespace eng {
+
+// Free record slots are handed out lowest first, so which slot a new body, collider or joint
+// gets depends only on which are in use, never on the order earlier ones were freed: a
+// battle placed after others were cleared away steps exactly as one placed on a fresh world
+// (the step's sorted passes order by slot).
+inline int32_t TakeLowestFree(std::vector<int32_t>& free) {
+    std::pop_heap(free.begin(), free.end(), std::greater<>());
+    const int32_t slot = free.back();
+    free.pop_back();
+    return slot;
+}
+inline void GiveBackFree(std::vector<int32_t>& free, int32_t slot) {
+    free.push_back(slot);
+    std::push_heap(free.begin(), free.end(), std::greater<>());
+}
+
 
 class Transform;
 
