@@ -7,11 +7,13 @@
 #include "engine/core/World.h"
 
 BattleStarter& BattleStarter::Create(BattleRecord record, const UnitConfigGroup& types,
-                                     std::function<void(const std::vector<std::string>&)> onStarted) {
+                                     std::function<void(const std::vector<std::string>&)> onStarted,
+                                     bool replay) {
     return eng::GameObject::Create("Battle Starter").AddComponent<BattleStarter>([&](BattleStarter& s) {
         s.record = std::move(record);
         s.types = &types;
         s.onStarted = std::move(onStarted);
+        s.replay = replay;
     });
 }
 
@@ -27,6 +29,7 @@ void BattleStarter::Start() {
         eng::Time::RestartFixedStepPhase();
         record.ApplyZones(*controller);
         record.Place(*controller, *types, skipped);
+        controller->SetReplay(replay);
         record.Start(*controller);
     }
     for (const std::string& s : skipped) eng::Log::Warning("battle: skipped " + s);

@@ -17,6 +17,8 @@ struct UnitConfigGroup;
 class BattleStarter : public eng::Behaviour {
 public:
     BattleRecord record;
+    // A battle fought before, shown again (see UnitController::IsReplay).
+    bool replay = false;
     // Not owned; must outlive the start.
     const UnitConfigGroup* types = nullptr;
     // With what could not be placed (see BattleRecord::Place).
@@ -24,7 +26,8 @@ public:
 
     // A starter object in the active scene for `record`.
     static BattleStarter& Create(BattleRecord record, const UnitConfigGroup& types,
-                                 std::function<void(const std::vector<std::string>&)> onStarted);
+                                 std::function<void(const std::vector<std::string>&)> onStarted,
+                                 bool replay = false);
 
 public: // engine hooks
     void Start() override;

@@ -47,6 +47,11 @@ public:
     void RemoveAllUnit();
     void StartBattle();
 
+    // Whether the battle on the field is one fought before, shown again ("watch again"):
+    // whatever it gives was given the first time.
+    bool IsReplay() const { return _isReplay; }
+    void SetReplay(bool replay) { _isReplay = replay; }
+
     // What the fighters did in the battle started last (counting from StartBattle until
     // the result).
     const BattleStats& Stats() const { return _stats; }
@@ -70,6 +75,7 @@ private:
     std::vector<eng::Ref<Unit>> _redUnits;
     std::vector<eng::Ref<Unit>> _placed;
     BattleStats _stats;
+    bool _isReplay = false;
 };
 
 // Navigation mode: does nothing (the camera gestures are active).

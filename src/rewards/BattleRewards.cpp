@@ -69,6 +69,8 @@ void BattleRewards::OnBattleEnd(BattleResult) {
     ConfigManager* config = Cfg();
     GameManager* gm = Gm();
     if (!controller || !config || !gm) return;
+    // A battle watched again was paid for when it was fought.
+    if (controller->IsReplay()) return;
     // A second end before the first was shown (not a flow the game has) still pays the first.
     CreditPending();
     _pending = Evaluate(*controller, config->gameCfg.extraFeatureConfig, gm->data.user.KeyCount());

@@ -11,7 +11,8 @@
 //
 // A scene reload (a restart) before the leaderboard opened credits the score and the key
 // at once, so a quick restart never loses them. The random draw uses the game's seeded
-// source: the same battle gives the same drop.
+// source: the same battle gives the same drop. A battle watched again (UnitController::IsReplay)
+// gives nothing: it was paid for when it was fought.
 #include <optional>
 
 #include <glm/vec3.hpp>

@@ -143,21 +143,22 @@ void PlayScreen::FightAgain(int followSide, int followIndex) {
             }
             const ConfigManager* config = ConfigManager::Instance();
             if (!config) return;
-            BattleStarter::Create(battle, config->gameCfg.unitConfigGroup,
-                                  [battle, followSide, followIndex](const std::vector<std::string>&) {
-                                      PlayScreen::Show();
-                                      PlayScreen* screen = PlayScreen::Instance();
-                                      const UnitController* controller = UnitController::Instance();
-                                      if (!screen || !controller) return;
-                                      screen->SetBattle(battle);
-                                      if (followSide < 0) return;
-                                      const auto& list = followSide == static_cast<int>(UnitSide::Blue)
-                                                             ? controller->BlueUnits()
-                                                             : controller->RedUnits();
-                                      if (followIndex >= 0 && followIndex < static_cast<int>(list.size()))
-                                          if (Unit* unit = list[static_cast<size_t>(followIndex)].Get())
-                                              screen->Follow(*unit);
-                                  });
+            BattleStarter::Create(
+                battle, config->gameCfg.unitConfigGroup,
+                [battle, followSide, followIndex](const std::vector<std::string>&) {
+                    PlayScreen::Show();
+                    PlayScreen* screen = PlayScreen::Instance();
+                    const UnitController* controller = UnitController::Instance();
+                    if (!screen || !controller) return;
+                    screen->SetBattle(battle);
+                    if (followSide < 0) return;
+                    const auto& list = followSide == static_cast<int>(UnitSide::Blue)
+                                           ? controller->BlueUnits()
+                                           : controller->RedUnits();
+                    if (followIndex >= 0 && followIndex < static_cast<int>(list.size()))
+                        if (Unit* unit = list[static_cast<size_t>(followIndex)].Get()) screen->Follow(*unit);
+                },
+                true);
         },
         false);
 }
