@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/TimeManager.h"
 #include "battle/UnitController.h"
 #include "camera/CameraController.h"
 #include "camera/NavigationUI.h"
@@ -1189,6 +1190,11 @@ private:
 
     // Waits for the end panel, taps RESTART and waits for the arrange-team screen.
     bool FinishBattle() {
+        // A battle the random taps left paused or in slow motion goes back to 1x, as a player
+        // waiting for the end would do.
+        if (const TimeManager* clock = TimeManager::Instance();
+            clock && !EndPanelUp() && clock->Speed() < 1 && clock->CanChangeSpeed() && !TapControl("/Normal"))
+            return false;
         if (!WaitFor(EndPanelUp, kBattleFrames, "the end of the battle")) return false;
         // The window springs up on real time; RESTART is live once it is on screen.
         if (!WaitFor(
