@@ -382,7 +382,7 @@ SpawnUnitButton& PanelTemplates::CreateSpawnUnitButton(std::string name, eng::Tr
     // While locked: the portrait dimmed under a padlock, and the price on a dark pill.
     eng::GameObject& lock = eng::GameObject::Create("Lock", &t);
     lock.AddComponent<eng::RectTransform>([&](eng::RectTransform& r) { r.sizeDelta = size; });
-    BuildPadlock(lock.GetTransform(), {0, size.y * 0.17f}, iconSide * 0.42f);
+    BuildPadlock(lock.GetTransform(), {size.x * 0.3f, size.y * 0.3f}, iconSide * 0.3f);
     eng::Image& pill = eng::UiBuilder::CreateImage("Price", lock.GetTransform(), {0, -size.y * 0.1f},
                                                    {size.x * 0.72f, size.y * 0.19f}, Palette::outline,
                                                    eng::Sprite::Rounded(size.y * 0.095f));
