@@ -29,7 +29,7 @@ namespace {
 
 using Palette = PanelTemplates::Palette;
 
-constexpr glm::vec2 kToggleSize{200, 280};
+constexpr glm::vec2 kToggleSize{240, 280};
 constexpr glm::vec2 kBarSize{1020, 340};
 // The window of unit toggles: the bar less the eraser, the divider and the gaps.
 constexpr float kViewportWidth = kBarSize.x - kToggleSize.x - 6 - 2 * 30 - 40;

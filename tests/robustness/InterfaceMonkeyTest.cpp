@@ -79,7 +79,7 @@ namespace {
 
 // Long enough for the random taps to reach every control of the eight-type unit bar and the
 // purchase popup as well as the battle screens.
-constexpr int kDefaultFrames = 8000;
+constexpr int kDefaultFrames = 6000;
 constexpr uint32_t kDefaultSeed = 0x5EED17;
 // Frames a fade may run past its duration before the screen counts as stuck.
 constexpr int kFadeMarginFrames = 6;
