@@ -4,6 +4,7 @@
 #include "content/CameraGestures.h"
 #include "content/ChestRoomTemplate.h"
 #include "content/PanelTemplates.h"
+#include "content/RewardPopupTemplates.h"
 #include "content/ScreenParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -62,6 +63,14 @@ void BuildPanel(eng::GameObject& root) {
     ScreenParts::CreateScoreboard(t, {1, 1}, {-40, -ScreenParts::kSafeMargin - 30}, {420, 110});
     eng::Label& hint =
         ScreenParts::CreateHint(t, -ScreenParts::kSafeMargin - 200, ArrangeTeamScreen::kNavigateHint);
+
+    // Left column: the reward entry buttons, top to bottom.
+    using Entry = RewardPopupTemplates::Entry;
+    float top = 240;
+    for (Entry entry : {Entry::Daily, Entry::LuckyWheel, Entry::OnlineGift}) {
+        RewardPopupTemplates::CreateEntryButton(t, entry, {16, top});
+        top += RewardPopupTemplates::kEntrySlot.y + 20;
+    }
 
     // Bottom: the bar of toggles.
     eng::Transform& bar = PanelTemplates::CreatePanelWindow("Bar", t, {0, 0}, kBarSize);

@@ -1,6 +1,7 @@
 #include "content/RewardTemplates.h"
 
 #include "content/PanelTemplates.h"
+#include "content/RewardPopupTemplates.h"
 #include "content/ScreenParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -62,7 +63,10 @@ void BuildGiftOpen(eng::GameObject& root) {
 
 } // namespace
 
-void RewardTemplates::Register() { eng::TemplateRegistry::Register(GiftReward::kFxTemplate, BuildGiftOpen); }
+void RewardTemplates::Register() {
+    eng::TemplateRegistry::Register(GiftReward::kFxTemplate, BuildGiftOpen);
+    RewardPopupTemplates::Register();
+}
 
 eng::Transform& RewardTemplates::CreateGiftIcon(eng::Transform& parent, glm::vec2 at, float size) {
     eng::RectTransform& rootRect = eng::UiBuilder::CreateRect("Gift", parent, at, {size, size});
