@@ -1301,8 +1301,10 @@ TEST(InterfaceMonkeyTest, SequencesThatOnceBrokeTheGameNoLongerDo) {
 
 TEST(InterfaceMonkeyTest, TheSameSeedReplaysTheSameRun) {
     RunLog first, second;
-    Monkey(3).Run(1000, first, {}, false);
-    Monkey(3).Run(1000, second, {}, false);
+    // A seed whose 1000 frames reach a battle with the controls the screens have now (the
+    // reward buttons and their popups take a share of the taps).
+    Monkey(9).Run(1000, first, {}, false);
+    Monkey(9).Run(1000, second, {}, false);
     EXPECT_TRUE(first.screens.count("PlayScreen")) << "the replay reaches a battle";
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.clicked, second.clicked);
