@@ -23,7 +23,9 @@ public:
     private:
         friend class SimplePool;
         std::deque<eng::Ref<eng::GameObject>> _inactive;
-        const eng::Template* _template;
+        // What this pool instantiates, kept for the record. Spawn instantiates the template
+        // it is handed (same identity), never this pointer, which a later World may outlive.
+        [[maybe_unused]] const eng::Template* _template;
     };
 
     // Added to every instance a pool creates; points back to its pool.

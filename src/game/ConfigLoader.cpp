@@ -133,7 +133,10 @@ void ReadCurve(ConfigReader& root, eng::AnimationCurve& curve) {
     for (size_t i = 0; i < keys->size(); ++i) {
         ConfigReader read((*keys)[i], root.File(), curveReader.PathOf(Item("keys", i)), root.Issues());
         eng::Keyframe key;
-        const bool ok = read.Required("time", key.time) & read.Required("value", key.value);
+        // Both are read, so a key missing both has both reported.
+        const bool hasTime = read.Required("time", key.time);
+        const bool hasValue = read.Required("value", key.value);
+        const bool ok = hasTime && hasValue;
         read.Optional("inTangent", key.inTangent);
         read.Optional("outTangent", key.outTangent);
         if (ok && curve.AddKey(key) < 0)

@@ -152,7 +152,9 @@ TEST_P(ContactTest, BonesParkedTogetherLeaveNoPairsAndTouchAgainWhenReached) {
     EXPECT_EQ(log.entries.size(), static_cast<size_t>(kBones));
     fist.GetTransform().SetPosition({40, 1, 0});
     Steps(30);
-    if (GetParam()) EXPECT_EQ(stats.kinematicParked, kBones + 1);
+    if (GetParam()) {
+        EXPECT_EQ(stats.kinematicParked, kBones + 1);
+    }
     EXPECT_EQ(stats.touchingPairs, 0);
     EXPECT_EQ(stats.contactManifolds, 0);
     EXPECT_EQ(stats.broadphasePairs, 0);
