@@ -115,8 +115,11 @@ TEST_F(ChestRoomTest, ThreeChestsSpendTheKeysThenTheRestAreRevealedUntilGetKeyCl
     EXPECT_EQ(user().KeyCount(), 3);
     EXPECT_EQ(KeysShown(room), 3);
     EXPECT_FALSE(room.getKeyButton->GetGameObject().IsActiveSelf()) << "hidden at once";
-    for (const auto& chest : room.chestItems)
-        if (!chest->Claimed()) EXPECT_TRUE(Closed(*chest));
+    for (const auto& chest : room.chestItems) {
+        if (!chest->Claimed()) {
+            EXPECT_TRUE(Closed(*chest));
+        }
+    }
 }
 
 TEST_F(ChestRoomTest, AfterTheNinthChestTheGetKeyButtonStaysHiddenAndAReopenedRoomIsFresh) {
