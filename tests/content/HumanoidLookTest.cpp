@@ -69,7 +69,8 @@ TEST(HumanoidLookTest, MeshesAreSharedByShapeAndSkinsPaintByTone) {
     EXPECT_EQ(HumanoidLook::ColorOf(a, LookSkin::Red), a.color);
     const LookPart glove{"Glove", HumanoidBone::HandL, PartTone::Team, {}, {}};
     const LookPart wood{"Club", HumanoidBone::HandR, PartTone::Material, {0.6f, 0.35f, 0.1f, 1}, {}};
-    for (const LookPart* p : {&a, &glove, &wood, HumanoidLook::Base().Find("Head")})
+    const HumanoidLook base = HumanoidLook::Base(); // outlives the loop that reads its head
+    for (const LookPart* p : {&a, &glove, &wood, base.Find("Head")})
         EXPECT_LT(Saturation(HumanoidLook::ColorOf(*p, LookSkin::Dead)), 0.1f) << p->name;
 }
 
