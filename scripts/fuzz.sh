@@ -55,7 +55,8 @@ mkdir -p "$build"
 # -O1 keeps the fuzzers fast while the asserts (Debug) stay on.
 CC="$cc" CXX="$cxx" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-    -DBS_FUZZ=ON -DBS_BUILD_TESTS=OFF -DBS_BUILD_BENCH=OFF >"$build/configure.log" 2>&1 \
+    -DBS_FUZZ=ON -DBS_BUILD_TESTS=OFF -DBS_BUILD_BENCH=OFF -DBS_WERROR="${BS_WERROR:-OFF}" \
+    >"$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz-}"
 

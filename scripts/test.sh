@@ -52,8 +52,10 @@ stage() {
     fi
 }
 
-# The whole game and every test, whatever a developer's cache left out.
-whole=(-DBS_SOURCE_EXCLUDE= -DBS_TEST_EXCLUDE=)
+# The whole game and every test, whatever a developer's cache left out, and no warnings
+# (fuzz.sh reads BS_WERROR too).
+whole=(-DBS_SOURCE_EXCLUDE= -DBS_TEST_EXCLUDE= -DBS_WERROR=ON)
+export BS_WERROR=ON
 
 debug_stage() {
     cmake --preset debug "${whole[@]}" &&
