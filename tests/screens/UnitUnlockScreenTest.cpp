@@ -5,11 +5,11 @@
 
 #include "engine/platform/PreferenceStore.h"
 #include "engine/ui/Label.h"
+#include "foundation/Utils.h"
 #include "game/GameManager.h"
 #include "game/UnitUnlocks.h"
 #include "popups/PopupUnlockUnit.h"
 #include "ui/SpawnUnitButton.h"
-#include "foundation/Utils.h"
 #include "ui/ZelButton.h"
 
 namespace screentest {

@@ -267,7 +267,6 @@ bool PhysicsWorld::KinematicParking() const { return _impl->parking; }
 
 // ---------------------------------------------------------------- records
 
-
 int32_t PhysicsWorld::Impl::NewBody(BodyKind kind, Transform& transform) {
     int32_t slot;
     if (!freeBodies.empty()) {

@@ -6,8 +6,8 @@
 // Records live in slot vectors; components keep their slot index and the world's serial.
 // Each record owns its Bullet objects; the world's destruction removes and frees them all.
 #include <algorithm>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,7 +42,6 @@ inline void GiveBackFree(std::vector<int32_t>& free, int32_t slot) {
     free.push_back(slot);
     std::push_heap(free.begin(), free.end(), std::greater<>());
 }
-
 
 class Transform;
 
