@@ -30,7 +30,6 @@ void UnitController::OnDestroy() {
 }
 
 bool UnitController::SpawnUnit(const UnitConfig& unitConfig, const glm::vec3& spawnPoint) {
-    if (static_cast<int>(_blueUnits.size() + _redUnits.size()) >= maxUnitAllow) return false;
     UnitSide side;
     eng::BoxCollider* zone = nullptr;
     if (blueSpawnBox && Utils::IsInsideBound(spawnPoint, *blueSpawnBox)) {
@@ -40,6 +39,10 @@ bool UnitController::SpawnUnit(const UnitConfig& unitConfig, const glm::vec3& sp
         side = UnitSide::Red;
         zone = redSpawnBox.Get();
     } else {
+        return false;
+    }
+    if (UnitCount() >= maxUnitAllow) {
+        ++_fullRefusals;
         return false;
     }
     const eng::Template* templ = unitConfig.GetUnitTemplate();

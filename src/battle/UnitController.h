@@ -40,8 +40,10 @@ public:
     eng::BoxCollider* BlueSpawnBox() const { return blueSpawnBox.Get(); }
     eng::BoxCollider* RedSpawnBox() const { return redSpawnBox.Get(); }
 
+    // Units of both teams on the field (the cap counts them together).
+    int UnitCount() const { return static_cast<int>(_blueUnits.size() + _redUnits.size()); }
     // Places a unit of this type at a ground point inside a spawn zone, if the cap, the zone
-    // and the clearance allow it.
+    // and the clearance allow it; a point in a zone refused by the cap counts in FullRefusals.
     bool SpawnUnit(const UnitConfig& unitConfig, const glm::vec3& spawnPoint);
     void RemoveUnit(Unit& unit);
     void RemoveAllUnit();
@@ -56,6 +58,8 @@ public:
     // the result).
     const BattleStats& Stats() const { return _stats; }
 
+    // How many placements in a zone the cap has refused since the scene loaded.
+    int FullRefusals() const { return _fullRefusals; }
     // Raised with the result when a battle has ended (after the event hub's OnBattleEnd).
     eng::Relay<BattleResult> onBattleEnd;
     // The result the teams give now (the table of the end-of-battle check).
@@ -76,6 +80,7 @@ private:
     std::vector<eng::Ref<Unit>> _placed;
     BattleStats _stats;
     bool _isReplay = false;
+    int _fullRefusals = 0;
 };
 
 // Navigation mode: does nothing (the camera gestures are active).

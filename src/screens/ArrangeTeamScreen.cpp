@@ -1,6 +1,9 @@
 #include "screens/ArrangeTeamScreen.h"
 
+#include <cmath>
 #include <memory>
+
+#include <glm/gtc/constants.hpp>
 
 #include "battle/BattleStarter.h"
 #include "battle/UnitController.h"
@@ -8,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
@@ -26,11 +30,46 @@ void ArrangeTeamScreen::OnAppear() {
     const UnitController* controller = UnitController::Instance();
     const auto* state = controller ? controller->CurrentState() : nullptr;
     if (dynamic_cast<const UCSpawnUnitState*>(state))
-        ShowMode(false, kPlaceHint);
+        ShowMode(Mode::Place);
     else if (dynamic_cast<const UCRemoveUnitState*>(state))
-        ShowMode(false, kEraseHint);
+        ShowMode(Mode::Erase);
     else
-        ShowMode(true, kNavigateHint);
+        ShowMode(Mode::Navigate);
+    _seenRefusals = controller ? controller->FullRefusals() : 0;
+    _pulseSeconds = -1;
+}
+
+std::string ArrangeTeamScreen::HintText(Mode mode, int count, int cap) {
+    if (mode == Mode::Place && cap > 0 && count >= cap) return kFullHint;
+    std::string text = mode == Mode::Place ? kPlaceHint : mode == Mode::Erase ? kEraseHint : kNavigateHint;
+    if (cap > 0 && count * 5 >= cap * 4) text += "   " + std::to_string(count) + "/" + std::to_string(cap);
+    return text;
+}
+
+float ArrangeTeamScreen::HintPulse(float seconds) {
+    constexpr float kLength = 0.35f, kGrowth = 0.12f;
+    if (seconds < 0 || seconds >= kLength) return 1.0f;
+    return 1.0f + kGrowth * std::sin(glm::pi<float>() * seconds / kLength);
+}
+
+void ArrangeTeamScreen::LateUpdate() { RefreshHint(); }
+
+void ArrangeTeamScreen::RefreshHint() {
+    eng::Label* label = hintLabel.Get();
+    if (!label) return;
+    const UnitController* controller = UnitController::Instance();
+    const int count = controller ? controller->UnitCount() : 0;
+    const int cap = controller ? controller->maxUnitAllow : 0;
+    std::string text = HintText(_mode, count, cap);
+    if (label->text != text) label->text = std::move(text);
+
+    if (controller && controller->FullRefusals() != _seenRefusals) {
+        _seenRefusals = controller->FullRefusals();
+        if (_pulseSeconds < 0 || _pulseSeconds > 0.2f) _pulseSeconds = 0; // a held drag keeps one pulse going
+    }
+    if (_pulseSeconds >= 0) _pulseSeconds += eng::Time::UnscaledDeltaTime();
+    if (eng::Transform* pill = label->GetTransform().GetParent())
+        pill->SetLocalScale(glm::vec3(HintPulse(_pulseSeconds), HintPulse(_pulseSeconds), 1));
 }
 
 void ArrangeTeamScreen::OnDisappear() {
@@ -127,25 +166,27 @@ void ArrangeTeamScreen::UnToggleAllExcept(const ToggleButton* except) {
 void ArrangeTeamScreen::ToSpawnUnitState(const UnitConfig& unitConfig) {
     if (UnitController* controller = UnitController::Instance())
         controller->ChangeState(std::make_unique<UCSpawnUnitState>(controller, unitConfig));
-    ShowMode(false, kPlaceHint);
+    ShowMode(Mode::Place);
 }
 
 void ArrangeTeamScreen::ToRemoveState() {
     UnToggleAllExcept(eraseButton.Get());
     if (UnitController* controller = UnitController::Instance())
         controller->ChangeState(std::make_unique<UCRemoveUnitState>(controller));
-    ShowMode(false, kEraseHint);
+    ShowMode(Mode::Erase);
 }
 
 void ArrangeTeamScreen::ToNavigateState() {
     if (UnitController* controller = UnitController::Instance())
         controller->ChangeState(std::make_unique<UCNavigateState>(controller));
-    ShowMode(true, kNavigateHint);
+    ShowMode(Mode::Navigate);
 }
 
-void ArrangeTeamScreen::ShowMode(bool navigating, const char* hint) {
-    if (NavigationUI* gestures = navigationUI.Get()) gestures->GetGameObject().SetActive(navigating);
-    if (eng::Label* label = hintLabel.Get()) label->text = hint;
+void ArrangeTeamScreen::ShowMode(Mode mode) {
+    _mode = mode;
+    if (NavigationUI* gestures = navigationUI.Get())
+        gestures->GetGameObject().SetActive(mode == Mode::Navigate);
+    RefreshHint();
 }
 
 void ArrangeTeamScreen::RemoveAllUnit() {

@@ -14,6 +14,7 @@
 // The first screen of the gameplay scene: opened when the scene has loaded at start-up and
 // again after every restart. The bar is rebuilt from the configuration on every appearance,
 // every toggle off; the controller's mode is left as it is.
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -50,12 +51,24 @@ public:
     static constexpr const char* kNavigateHint = "PICK A FIGHTER BELOW";
     static constexpr const char* kPlaceHint = "DRAG IN THE BLUE OR RED ZONE";
     static constexpr const char* kEraseHint = "TOUCH FIGHTERS TO ERASE THEM";
+    // Placing on a full field: why nothing happens, and the way out.
+    static constexpr const char* kFullHint = "THE FIELD IS FULL - ERASE OR CLEAR FIGHTERS";
+
+    enum class Mode { Navigate, Place, Erase };
+    // The hint for `mode` with `count` units on a field that holds `cap`: from four fifths of
+    // the cap on it ends with the count against the cap ("85/100"); placing on a full field
+    // says so instead of asking for a drag.
+    static std::string HintText(Mode mode, int count, int cap);
+    // The hint pill's scale after a refused placement, `seconds` (real time) after it.
+    static float HintPulse(float seconds);
 
     // The base appear step, then the bar is rebuilt (unless isInited is set); the gestures
     // and the hint follow the controller's current mode.
     void OnAppear() override;
     // The base disappear step; the gestures stop with the screen.
     void OnDisappear() override;
+    // Keeps the hint up to date with the field's count; a refused placement pulses it.
+    void LateUpdate() override;
 
     // Bound to the clear control: removes every unit from the field.
     void RemoveAllUnit();
@@ -80,8 +93,12 @@ private:
     void ToRemoveState();
     void ToNavigateState();
     // Shows the gestures (navigation) or hides them, and the mode's hint.
-    void ShowMode(bool navigating, const char* hint);
+    void ShowMode(Mode mode);
+    void RefreshHint();
 
     std::vector<eng::Ref<ToggleButton>> _toggleButtons;
     eng::Ref<BattleStarter> _starter;
+    Mode _mode = Mode::Navigate;
+    int _seenRefusals = 0;
+    float _pulseSeconds = -1; // real seconds since the last refused placement; < 0: none
 };

@@ -175,5 +175,50 @@ TEST_F(ArrangeTeamScreenTest, StartOnlyWorksOnceBothTeamsHaveAFighter) {
     EXPECT_NE(PlayScreen::Instance(), nullptr);
 }
 
+TEST(ArrangeTeamHintTest, TheCountShowsNearTheCapAndAFullFieldSaysWhatToDo) {
+    using Mode = ArrangeTeamScreen::Mode;
+    const std::string place = ArrangeTeamScreen::kPlaceHint;
+    EXPECT_EQ(ArrangeTeamScreen::HintText(Mode::Place, 0, 100), place);
+    EXPECT_EQ(ArrangeTeamScreen::HintText(Mode::Place, 79, 100), place);
+    EXPECT_EQ(ArrangeTeamScreen::HintText(Mode::Place, 80, 100), place + "   80/100");
+    EXPECT_EQ(ArrangeTeamScreen::HintText(Mode::Place, 100, 100), ArrangeTeamScreen::kFullHint);
+    EXPECT_EQ(ArrangeTeamScreen::HintText(Mode::Erase, 100, 100),
+              std::string(ArrangeTeamScreen::kEraseHint) + "   100/100");
+    EXPECT_EQ(ArrangeTeamScreen::HintText(Mode::Navigate, 4, 5),
+              std::string(ArrangeTeamScreen::kNavigateHint) + "   4/5");
+    EXPECT_EQ(ArrangeTeamScreen::HintText(Mode::Place, 3, 0), place) << "no cap, no count";
+    EXPECT_EQ(ArrangeTeamScreen::HintPulse(-1), 1.0f);
+    EXPECT_GT(ArrangeTeamScreen::HintPulse(0.17f), 1.05f);
+    EXPECT_EQ(ArrangeTeamScreen::HintPulse(1.0f), 1.0f);
+}
+
+TEST_F(ArrangeTeamScreenTest, ATapOnAFullFieldIsRefusedAndTheHintSaysTheFieldIsFull) {
+    Controller().maxUnitAllow = 6;
+    Tap(Toggle(0));
+    DragAcross(Battlefield::kBlueZoneCenter);
+    ASSERT_EQ(UnitCount(), 6) << "the drag fills the field";
+    const std::string full = ArrangeTeamScreen::kFullHint;
+    EXPECT_EQ(Screen().hintLabel->text, full);
+
+    // A tap in the other zone places nothing; the hint pulses and still says why.
+    const int refusals = Controller().FullRefusals();
+    Tap(OnScreen(Battlefield::kRedZoneCenter));
+    Frame();
+    EXPECT_EQ(UnitCount(), 6);
+    EXPECT_GT(Controller().FullRefusals(), refusals);
+    EXPECT_GT(Screen().hintLabel->GetTransform().GetParent()->GetLocalScale().x, 1.0f);
+    Frame(60);
+    EXPECT_EQ(Screen().hintLabel->GetTransform().GetParent()->GetLocalScale().x, 1.0f);
+
+    // Erasing frees the field: the placement hint comes back.
+    Tap(Eraser());
+    Tap(OnScreen(Controller().BlueUnits().front()->GetTransform().GetPosition()));
+    Frame();
+    Tap(Toggle(1));
+    EXPECT_LT(UnitCount(), 6);
+    EXPECT_EQ(Screen().hintLabel->text,
+              ArrangeTeamScreen::HintText(ArrangeTeamScreen::Mode::Place, UnitCount(), 6));
+}
+
 } // namespace
 } // namespace screentest
