@@ -34,6 +34,7 @@ void ModelSkin::OnEnable() {
     for (Part& p : parts)
         if (eng::MeshRenderer* r = p.renderer.Get()) {
             r->color = p.color;
+            if (p.material) r->material = p.material;
             r->SetEnabled(true);
             SetPainter(r->GetId().index, GetId());
         }

@@ -3,6 +3,7 @@
 // renderers on its bones; the skin whose object is active paints them in its colours and
 // shows them. Activating another skin repaints them; deactivating the painting skin hides
 // them.
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,14 +12,17 @@
 #include "engine/core/Object.h"
 
 namespace eng {
+class Material;
 class MeshRenderer;
-}
+} // namespace eng
 
 class ModelSkin : public eng::Behaviour {
 public:
     struct Part {
         eng::Ref<eng::MeshRenderer> renderer;
         glm::vec4 color{1.0f};
+        // Drawn with this material while the skin paints; null keeps the renderer's.
+        std::shared_ptr<eng::Material> material;
     };
     std::vector<Part> parts;
 

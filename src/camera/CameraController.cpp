@@ -34,3 +34,9 @@ void CameraController::Rotate(float angle) {
 }
 
 void CameraController::Zoom(float increment) { SetCameraDistance(CameraDistance() - increment); }
+
+void CameraController::FrameBattle() {
+    if (battleCameraDistance <= 0) return;
+    SetCameraDistance(battleCameraDistance);
+    if (eng::Transform* pivot = cameraFollow.Get()) pivot->SetPosition(battlePivotPosition);
+}

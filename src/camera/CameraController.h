@@ -32,6 +32,9 @@ public:
     // The limits (inclusive) of the follow distance.
     float minCameraDistance = 0;
     float maxCameraDistance = 0;
+    // The view FrameBattle moves to: the follow distance (0: stay) and the pivot's position.
+    float battleCameraDistance = 0;
+    glm::vec3 battlePivotPosition{0.0f};
 
     // Slides the pivot against `movement` (x, y, z in the pivot's local space), faster the
     // farther the camera is. A move that would leave the rectangle is refused whole.
@@ -40,6 +43,9 @@ public:
     void Rotate(float angle);
     // Brings the camera `increment` units closer, within the distance limits.
     void Zoom(float increment);
+
+    // Moves the view to the battle's framing (the virtual camera's damping eases it there).
+    void FrameBattle();
 
     // The follow distance D; 0 without a virtual camera.
     float CameraDistance() const;

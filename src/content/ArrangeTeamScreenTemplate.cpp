@@ -60,7 +60,7 @@ void BuildPanel(eng::GameObject& root) {
     MoneyTween& coins = PanelTemplates::CreateMoneyCounter("Coins", t, {0, 0});
     ScreenParts::Pin(*coins.GetGameObject().GetComponent<eng::RectTransform>(), {0, 1},
                      {40, -ScreenParts::kSafeMargin - 30});
-    ScreenParts::CreateScoreboard(t, {1, 1}, {-40, -ScreenParts::kSafeMargin - 30}, {420, 110});
+    ScreenParts::CreateScoreboard(t, {1, 1}, {-40, -ScreenParts::kSafeMargin - 30}, {480, 110});
     eng::Label& hint =
         ScreenParts::CreateHint(t, -ScreenParts::kSafeMargin - 200, ArrangeTeamScreen::kNavigateHint);
 

@@ -37,21 +37,32 @@ std::shared_ptr<eng::Material> GroundMaterial() {
     return m;
 }
 
+// The zone's fill: translucent and unlit, in a plain team colour strong enough to read as
+// blue or red over the grass rather than mixing with it into teal or khaki.
 std::shared_ptr<eng::Material> ZoneMaterial(bool red) {
-    static auto blue = [] {
-        auto m = std::make_shared<eng::Material>("Blue Zone", glm::vec4(0.2f, 0.45f, 1.0f, 0.28f));
+    auto make = [](const char* name, glm::vec4 color) {
+        auto m = std::make_shared<eng::Material>(name, color);
         m->blendMode = eng::BlendMode::Transparent;
         m->lit = false;
         m->castShadows = false;
         return m;
-    }();
-    static auto redM = [] {
-        auto m = std::make_shared<eng::Material>("Red Zone", glm::vec4(1.0f, 0.25f, 0.2f, 0.28f));
-        m->blendMode = eng::BlendMode::Transparent;
+    };
+    static auto blue = make("Blue Zone", glm::vec4(0.12f, 0.36f, 1.0f, 0.42f));
+    static auto redM = make("Red Zone", glm::vec4(1.0f, 0.16f, 0.16f, 0.40f));
+    return red ? redM : blue;
+}
+
+// The zone's outline: an opaque, brighter rim in the team colour.
+std::shared_ptr<eng::Material> ZoneOutlineMaterial(bool red) {
+    auto make = [](const char* name, glm::vec4 color) {
+        auto m = std::make_shared<eng::Material>(name, color);
         m->lit = false;
         m->castShadows = false;
+        m->receiveShadows = false;
         return m;
-    }();
+    };
+    static auto blue = make("Blue Zone Outline", glm::vec4(0.55f, 0.78f, 1.0f, 1));
+    static auto redM = make("Red Zone Outline", glm::vec4(1.0f, 0.55f, 0.52f, 1));
     return red ? redM : blue;
 }
 
@@ -71,6 +82,24 @@ eng::BoxCollider* BuildZone(const char* name, const glm::vec3& center, bool red,
     zone.AddComponent<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
         r.mesh = mb.Build(name);
         r.material = ZoneMaterial(red);
+        r.castShadows = false;
+    });
+    static const std::shared_ptr<eng::Mesh> outline = [] {
+        eng::MeshBuilder rim;
+        constexpr float kWidth = 0.22f, kHeight = 0.1f;
+        const glm::vec3 size = Battlefield::kZoneSize;
+        for (float side : {-1.0f, 1.0f}) {
+            rim.AddBox({size.x + kWidth, kHeight, kWidth},
+                       eng::MeshBuilder::Pose({0, kHeight / 2, side * size.z / 2}));
+            rim.AddBox({kWidth, kHeight, size.z - kWidth},
+                       eng::MeshBuilder::Pose({side * size.x / 2, kHeight / 2, 0}));
+        }
+        return rim.Build("Zone Outline");
+    }();
+    eng::GameObject& rim = eng::GameObject::Create("Outline", &zone.GetTransform());
+    rim.AddComponent<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
+        r.mesh = outline;
+        r.material = ZoneOutlineMaterial(red);
         r.castShadows = false;
     });
     return &box;

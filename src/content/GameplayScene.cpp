@@ -40,5 +40,7 @@ void GameplayScene::AddCameraRig(const Battlefield& field) {
         c.maxZ = kPivotMaxZ;
         c.minCameraDistance = kMinCameraDistance;
         c.maxCameraDistance = kMaxCameraDistance;
+        c.battleCameraDistance = kBattleDistance;
+        c.battlePivotPosition = {0, 0, kBattlePivotZ};
     });
 }

@@ -164,3 +164,16 @@ std::shared_ptr<eng::Material> HumanoidLook::BodyMaterial() {
     static auto m = std::make_shared<eng::Material>("Unit Body", glm::vec4(1.0f));
     return m;
 }
+
+std::shared_ptr<eng::Material> HumanoidLook::DeadMaterial() {
+    static auto m = [] {
+        auto dead = std::make_shared<eng::Material>("Unit Body Dead", glm::vec4(1.0f));
+        dead->emission = glm::vec3(0.13f);
+        return dead;
+    }();
+    return m;
+}
+
+std::shared_ptr<eng::Material> HumanoidLook::MaterialOf(LookSkin skin) {
+    return skin == LookSkin::Dead ? DeadMaterial() : BodyMaterial();
+}

@@ -89,6 +89,11 @@ struct HumanoidLook {
     static glm::vec4 ColorOf(const LookPart& part, LookSkin skin);
     // The part's mesh, shared by every part of the same shape (whatever its name).
     static std::shared_ptr<eng::Mesh> MeshOf(const LookPart& part);
-    // The one material every humanoid part is drawn with (white; the skins tint it).
+    // The one material every living humanoid part is drawn with (white; the skins tint it).
     static std::shared_ptr<eng::Material> BodyMaterial();
+    // The material of the dead skin: the body's with a faint glow of its own, so a fallen
+    // fighter in shade stays grey instead of turning near-black.
+    static std::shared_ptr<eng::Material> DeadMaterial();
+    // The material a part is drawn with in `skin`.
+    static std::shared_ptr<eng::Material> MaterialOf(LookSkin skin);
 };

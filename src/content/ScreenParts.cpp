@@ -44,13 +44,25 @@ TeamCountLabel& ScreenParts::CreateScoreboard(eng::Transform& parent, glm::vec2 
     };
     team("Blue Chip", kTeamBlue, -half + size.y * 0.5f);
     team("Red Chip", kTeamRed, half - size.y * 0.5f);
-    const glm::vec2 countBox(size.x * 0.22f, size.y * 0.9f);
-    eng::Label& blue = PanelTemplates::CreateText(
-        "Blue Count", t, "0", size.y * 0.56f, {-half + size.y + countBox.x * 0.5f - 10, 0}, countBox, true);
-    eng::Label& red = PanelTemplates::CreateText("Red Count", t, "0", size.y * 0.56f,
-                                                 {half - size.y - countBox.x * 0.5f + 10, 0}, countBox, true);
-    eng::Label& vs =
-        PanelTemplates::CreateText("Versus", t, "VS", size.y * 0.36f, {0, 0}, {size.y, size.y * 0.8f});
+    // Each count fills the room between its chip and the "VS", sized for the three digits
+    // the unit cap allows; it shrinks rather than wraps should a font run wider.
+    const float versusHalf = size.y * 0.4f;
+    const float countLeft = -half + size.y * 0.5f + dot * 0.5f + 6;
+    const float countRight = -versusHalf - 4;
+    const glm::vec2 countBox(countRight - countLeft, size.y * 0.9f);
+    const float countX = (countLeft + countRight) * 0.5f;
+    eng::Label& blue =
+        PanelTemplates::CreateText("Blue Count", t, "0", size.y * 0.52f, {countX, 0}, countBox, true);
+    eng::Label& red =
+        PanelTemplates::CreateText("Red Count", t, "0", size.y * 0.52f, {-countX, 0}, countBox, true);
+    for (eng::Label* count : {&blue, &red}) {
+        count->wrap = false;
+        count->autoSize = true;
+        count->fontSizeMax = size.y * 0.52f;
+        count->fontSizeMin = size.y * 0.3f;
+    }
+    eng::Label& vs = PanelTemplates::CreateText("Versus", t, "VS", size.y * 0.32f, {0, 0},
+                                                {2 * versusHalf, size.y * 0.8f});
     vs.color = glm::vec4(1, 1, 1, 0.7f);
     for (eng::Label* label : {&blue, &red, &vs}) label->raycastTarget = false;
     return back.GetGameObject().AddComponent<TeamCountLabel>([&](TeamCountLabel& c) {

@@ -322,8 +322,9 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root,
         skinObject.SetActive(false);
         skinObject.AddComponent<ModelSkin>([&](ModelSkin& skin) {
             for (size_t i = 0; i < renderers.size(); ++i)
-                skin.parts.push_back(
-                    {renderers[i], HumanoidLook::ColorOf(look.parts[i], static_cast<LookSkin>(s))});
+                skin.parts.push_back({renderers[i],
+                                      HumanoidLook::ColorOf(look.parts[i], static_cast<LookSkin>(s)),
+                                      HumanoidLook::MaterialOf(static_cast<LookSkin>(s))});
         });
         skins[s] = &skinObject;
     }

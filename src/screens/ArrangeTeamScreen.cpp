@@ -7,6 +7,7 @@
 
 #include "battle/BattleStarter.h"
 #include "battle/UnitController.h"
+#include "camera/CameraController.h"
 #include "camera/NavigationUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -215,5 +216,6 @@ void ArrangeTeamScreen::StartBattle() {
                                               play->RebuildBar();
                                           }
                                       });
+    if (CameraController* camera = CameraController::Instance()) camera->FrameBattle();
     PlayScreen::Show();
 }

@@ -22,9 +22,10 @@
 std::string_view PlayScreen::ResultTitle(BattleResult result) {
     switch (result) {
         case BattleResult::BlueWin:
-            return "<color=#0000FF>BLUE TEAM</color> WIN!";
+            // The lighter team colours: pure blue on the navy panel reads at 1.6:1.
+            return "<color=#5C9BFF>BLUE TEAM</color> WIN!";
         case BattleResult::RedWin:
-            return "<color=#FF0000>RED TEAM</color> WIN!";
+            return "<color=#FF5A5A>RED TEAM</color> WIN!";
         case BattleResult::Draw:
             return "DRAW!";
     }

@@ -17,8 +17,10 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 
 namespace {
 
@@ -70,8 +72,16 @@ TEST(HumanoidLookTest, MeshesAreSharedByShapeAndSkinsPaintByTone) {
     const LookPart glove{"Glove", HumanoidBone::HandL, PartTone::Team, {}, {}};
     const LookPart wood{"Club", HumanoidBone::HandR, PartTone::Material, {0.6f, 0.35f, 0.1f, 1}, {}};
     const HumanoidLook base = HumanoidLook::Base(); // outlives the loop that reads its head
-    for (const LookPart* p : {&a, &glove, &wood, base.Find("Head")})
-        EXPECT_LT(Saturation(HumanoidLook::ColorOf(*p, LookSkin::Dead)), 0.1f) << p->name;
+    const eng::RenderSettings lighting;
+    for (const LookPart* p : {&a, &glove, &wood, base.Find("Head")}) {
+        const glm::vec4 dead = HumanoidLook::ColorOf(*p, LookSkin::Dead);
+        EXPECT_LT(Saturation(dead), 0.1f) << p->name;
+        // Facing the ground in shade, lit by the ground's ambient alone, it stays a mid grey.
+        const glm::vec3 shaded = glm::vec3(dead) * lighting.ambientGroundColor +
+                                 HumanoidLook::MaterialOf(LookSkin::Dead)->emission;
+        EXPECT_GT(shaded.g, 0.18f) << p->name;
+    }
+    EXPECT_EQ(HumanoidLook::MaterialOf(LookSkin::Blue)->emission, glm::vec3(0)) << "the living do not glow";
 }
 
 class HumanoidLookUnitsTest : public testing::Test {

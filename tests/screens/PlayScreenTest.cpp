@@ -2,6 +2,13 @@
 // time, the end panel raised by its animator while the game is frozen, and the restart.
 #include "screens/ScreenRig.h"
 
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+#include "content/PanelTemplates.h"
+#include "engine/ui/RichText.h"
+
 #include "camera/NavigationUI.h"
 #include "camera/UnitSpectateController.h"
 #include "engine/anim/Animator.h"
@@ -112,10 +119,30 @@ TEST_F(PlayScreenTest, EndRaisesThePanelWithTheTitleWhileFrozenAndShowingAgainLo
     EXPECT_EQ(Window().GetLocalPosition().y, lowered.y);
 }
 
-TEST_F(PlayScreenTest, TitlesOfTheResults) {
-    EXPECT_EQ(PlayScreen::ResultTitle(BattleResult::BlueWin), "<color=#0000FF>BLUE TEAM</color> WIN!");
-    EXPECT_EQ(PlayScreen::ResultTitle(BattleResult::RedWin), "<color=#FF0000>RED TEAM</color> WIN!");
+// WCAG's relative luminance of an sRGB colour.
+float Luminance(glm::vec3 c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+TEST_F(PlayScreenTest, TitlesOfTheResultsReadInTheTeamsHueOnTheNavyPanel) {
     EXPECT_EQ(PlayScreen::ResultTitle(BattleResult::Draw), "DRAW!");
+    // The panel at its 90 % over a white sky: the lightest it gets behind the title.
+    const glm::vec4 navy = PanelTemplates::Palette::panel;
+    const float panel = Luminance(glm::vec3(navy) * navy.a + glm::vec3(1.0f - navy.a));
+    for (auto [result, name, hue] : {std::tuple{BattleResult::BlueWin, "BLUE TEAM", 2},
+                                     std::tuple{BattleResult::RedWin, "RED TEAM", 0}}) {
+        const std::string title(PlayScreen::ResultTitle(result));
+        const std::string expected = std::string(">") + name + "</color> WIN!";
+        ASSERT_EQ(title.rfind("<color=#", 0), 0u) << title;
+        EXPECT_NE(title.find(expected), std::string::npos) << title;
+        const std::optional<glm::vec4> color = eng::RichText::ParseColor(title.substr(7, 7));
+        ASSERT_TRUE(color) << title;
+        const float contrast = (Luminance(*color) + 0.05f) / (panel + 0.05f);
+        EXPECT_GE(contrast, 3.0f) << title;
+        for (int c = 0; c < 3; ++c)
+            if (c != hue) EXPECT_LT((*color)[c], (*color)[hue]) << title << ": the team's hue";
+    }
 }
 
 TEST_F(PlayScreenTest, ABattleEndsWithTheFreezeAndTheScreenShowsItsResult) {
