@@ -47,8 +47,8 @@ std::shared_ptr<eng::Material> ZoneMaterial(bool red) {
         m->castShadows = false;
         return m;
     };
-    static auto blue = make("Blue Zone", glm::vec4(0.12f, 0.36f, 1.0f, 0.42f));
-    static auto redM = make("Red Zone", glm::vec4(1.0f, 0.16f, 0.16f, 0.40f));
+    static auto blue = make("Blue Zone", glm::vec4(0.1f, 0.34f, 1.0f, 0.5f));
+    static auto redM = make("Red Zone", glm::vec4(1.0f, 0.1f, 0.12f, 0.58f));
     return red ? redM : blue;
 }
 
