@@ -174,7 +174,9 @@ private:
         if (_failed) co_return Quit();
         outcome->interactiveAtFrame = static_cast<int>(eng::Time::FrameCount());
         ArrangeTeamScreen& arrange = *ArrangeTeamScreen::Instance();
-        EXPECT_EQ(arrange.ToggleButtons().size(), 3u);
+        // One toggle per unit type, then the eraser.
+        EXPECT_EQ(arrange.ToggleButtons().size(),
+                  ConfigManager::Instance()->gameCfg.unitConfigGroup.unitConfigs.size() + 1);
         EXPECT_EQ(AudioAssistant::Instance()->currentTrack, "Bg");
         co_await Shot("01-arrange-team.png");
 
@@ -189,7 +191,7 @@ private:
         co_await Shot("02-placing.png");
 
         const int red = TeamSize(false);
-        co_await Tap(Toggle(2));
+        co_await Tap(*arrange.eraseButton);
         co_await Tap(OnScreen(UnitController::Instance()->RedUnits().front()->GetTransform().GetPosition()));
         co_await Frames(1);
         EXPECT_LT(TeamSize(false), red) << "the eraser removes the touched fighter";
