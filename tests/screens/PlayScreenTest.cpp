@@ -140,8 +140,11 @@ TEST_F(PlayScreenTest, TitlesOfTheResultsReadInTheTeamsHueOnTheNavyPanel) {
         ASSERT_TRUE(color) << title;
         const float contrast = (Luminance(*color) + 0.05f) / (panel + 0.05f);
         EXPECT_GE(contrast, 3.0f) << title;
-        for (int c = 0; c < 3; ++c)
-            if (c != hue) EXPECT_LT((*color)[c], (*color)[hue]) << title << ": the team's hue";
+        for (int c = 0; c < 3; ++c) {
+            if (c != hue) {
+                EXPECT_LT((*color)[c], (*color)[hue]) << title << ": the team's hue";
+            }
+        }
     }
 }
 
