@@ -4,17 +4,29 @@
 //   UiRaycast  one pointer ray cast against every canvas (RaycastAll)
 //   UiPaint    building the ImGui draw list (no GPU)
 //   UiFrame    all three, as one frame does them
+//   UiLeaderboardFrame  one whole frame (tweens, layout, ray cast, paint) of the game's
+//              interface with the leaderboard open on a climb of 20 rows, its list scrolling
+//              and the player's row counting; UiLeaderboardIdle is the same interface with
+//              the popup closed, the reference measured in the same run
 // Every iteration is one frame; each repetition times a batch of frames, so the aggregate
 // rows give the median and the 99th percentile of the per-frame mean over batches.
 // Run: battle-bench --benchmark_filter=Ui
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "content/LeaderboardTemplate.h"
+#include "content/PanelTemplates.h"
+#include "content/RewardTemplates.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +41,14 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiBuilder.h"
+#include "foundation/EventGlobalManager.h"
+#include "game/ConfigManager.h"
+#include "game/DateTime.h"
+#include "game/GameManager.h"
+#include "rewards/PopupLeaderboard.h"
+#include "rewards/RankItem.h"
+#include "rewards/RankLadder.h"
+#include "ui/GUIManager.h"
 
 using namespace eng;
 
@@ -147,6 +167,69 @@ void BM_UiFrame(benchmark::State& state) {
     });
 }
 
+// The game's interface (the panel manager over the managers it needs, the leaderboard's
+// templates), its record in a throwaway store. With `open`, the leaderboard climbs 400 ranks
+// (20 rows) and every frame is one of its climb: the popup is reopened, untimed, when the
+// climb has ended.
+void RunLeaderboard(benchmark::State& state, bool open) {
+    const std::filesystem::path store =
+        std::filesystem::temp_directory_path() / ("bs-uibench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(store);
+    PreferenceStore::SetSharedFile(store / PreferenceStore::FileName);
+    {
+        World world;
+        Screen::SetSize(720, 1280);
+        if (!ConfigManager::Assets() && !ConfigManager::LoadAssets().Ok()) {
+            state.SkipWithError("the configuration could not be read");
+            return;
+        }
+        GameObject::Create("EventGlobalManager").AddComponent<EventGlobalManager>();
+        ConfigManager& config = GameObject::Create("ConfigManager").AddComponent<ConfigManager>();
+        config.uiConfig.panelInstances = {LeaderboardTemplate::kPanel};
+        GameManager& gm = GameObject::Create("GameManager").AddComponent<GameManager>([](GameManager& g) {
+            g.SetEnabled(false);
+        });
+        PanelTemplates::RegisterAll();
+        RewardTemplates::Register();
+        LeaderboardTemplate::Register();
+        TemplateRegistry::Find(PanelTemplates::kInterface)->Instantiate().GetComponent<GUIManager>()->Init();
+        RankLadder ladder;
+        ladder.UpdateCurves(config.gameCfg.extraFeatureConfig, 0);
+        auto reopen = [&] {
+            if (PopupLeaderboard* popup = PopupLeaderboard::Instance()) popup->Close();
+            gm.data.user.score = ladder.RankToScore(5000);
+            gm.data.user.totalScoreOffset = 0;
+            gm.data.user.lastTimeLogOut = DateTime::Now();
+            PopupLeaderboard::Show(ladder.RankToScore(4600) - gm.data.user.score);
+            // Past the wait before the climb: from here every frame counts and scrolls.
+            for (int i = 0; i < 61; ++i) world.Frame(1.0 / 60.0);
+        };
+        if (open) reopen();
+        CanvasPainter painter;
+        world.Frame(1.0 / 60.0);
+        painter.Paint();
+        int rows = 0;
+        for (auto _ : state) {
+            if (open && PopupLeaderboard::Instance()->LastOutcome() != PopupLeaderboard::Outcome::None) {
+                state.PauseTiming();
+                reopen();
+                state.ResumeTiming();
+            }
+            world.Frame(1.0 / 60.0);
+            benchmark::DoNotOptimize(painter.Paint().vertices);
+        }
+        if (open) rows = static_cast<int>(PopupLeaderboard::Instance()->RankItems().size());
+        state.counters["rows"] = rows;
+        state.counters["vertices"] = painter.LastStats().vertices;
+    }
+    PreferenceStore::SetSharedFile({});
+    std::error_code ignored;
+    std::filesystem::remove_all(store, ignored);
+}
+
+void BM_UiLeaderboardFrame(benchmark::State& state) { RunLeaderboard(state, true); }
+void BM_UiLeaderboardIdle(benchmark::State& state) { RunLeaderboard(state, false); }
+
 } // namespace
 
 #define BS_UI_BENCH(name)                                                                                    \
@@ -161,3 +244,5 @@ BS_UI_BENCH(BM_UiLayout);
 BS_UI_BENCH(BM_UiRaycast);
 BS_UI_BENCH(BM_UiPaint);
 BS_UI_BENCH(BM_UiFrame);
+BS_UI_BENCH(BM_UiLeaderboardIdle);
+BS_UI_BENCH(BM_UiLeaderboardFrame);

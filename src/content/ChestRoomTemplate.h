@@ -24,7 +24,7 @@ public:
 
     // Registers both templates (again: replaces them).
     static void Register();
-    // The key strip, pinned to the top-left corner of `parent`.
+    // The key strip, pinned to the top-left corner of `parent` (re-pin it as needed).
     static KeyStatus& CreateKeyStrip(eng::Transform& parent);
     // The chest room and leaderboard entry buttons of the reward column (slots 4 and 5 of
     // the left column, x 16-156 and y 240-1280 from the top-left at reference size).

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/GalleryPopups.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -173,7 +174,9 @@ void BuildButtons(eng::Transform& root) {
     });
     eng::Button& start = ChunkyButton(row.GetTransform(), "START", kGreen, {0, 136});
     eng::Button& clear = ChunkyButton(row.GetTransform(), "CLEAR", kRed, {0, 136});
-    ChunkyButton(row.GetTransform(), "MORE", kSecondary, {0, 136});
+    // MORE opens the game's popups, one after another.
+    ChunkyButton(row.GetTransform(), "MORE", kSecondary, {0, 136})
+        .onClick.AddListener(GalleryPopups::ShowNext);
 
     eng::Label& counter =
         Text(panel.GetTransform(), "Tap a button", 30, {0, 0}, {900, 40}, eng::FontFace::Regular);
@@ -385,6 +388,7 @@ void Gallery::Build() {
     BuildTimers(root);
     BuildLeaderboard(root);
     BuildBottomBar(root);
+    GalleryPopups::Build();
 }
 
 int Gallery::Run(const eng::AppOptions& options) {

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiBuilder.h"
+#include "rewards/KeyStatus.h"
 #include "rewards/PopupLeaderboard.h"
 #include "rewards/RankItem.h"
 #include "rewards/TierBadge.h"
@@ -26,13 +27,13 @@ namespace {
 
 using Palette = PanelTemplates::Palette;
 
-constexpr glm::vec2 kWindowSize{980, 1400};
+constexpr glm::vec2 kWindowSize{980, 1260};
 constexpr glm::vec2 kRowSize{900, 110};
 constexpr float kRowSpacing = 10;
 // Five rows: the one the list is snapped to, and two on each side.
 constexpr float kListHeight = 5 * kRowSize.y + 4 * kRowSpacing;
-constexpr float kListY = 20;
-constexpr float kButtonsY = -520;
+constexpr float kListY = -20;
+constexpr float kButtonsY = -440;
 
 eng::Label& Text(eng::Transform& parent, const char* name, std::string text, float size, glm::vec2 at,
                  glm::vec2 box, eng::TextAnchor align, bool title = false) {
@@ -144,7 +145,7 @@ TierReward& BuildReward(eng::Transform& parent, glm::vec2 at, eng::GameObject*& 
 }
 
 void BuildPanel(eng::GameObject& root) {
-    const RewardPopupFrame frame = RewardPopupFrame::Build(root, "LEADERBOARD", kWindowSize, {0, -20});
+    const RewardPopupFrame frame = RewardPopupFrame::Build(root, "LEADERBOARD", kWindowSize, {0, 0});
     eng::Transform& w = *frame.window;
     const float top = kWindowSize.y * 0.5f;
 
@@ -153,12 +154,12 @@ void BuildPanel(eng::GameObject& root) {
     eng::Label& tierName =
         Text(w, "Tier Name", "", 60, {20, top - 200}, {420, 84}, eng::TextAnchor::MiddleCenter, true);
     eng::Label& minScore =
-        Text(w, "Tier Min", "0", 40, {-80, top - 300}, {180, 60}, eng::TextAnchor::MiddleRight, true);
+        Text(w, "Tier Min", "0", 40, {-110, top - 300}, {180, 60}, eng::TextAnchor::MiddleRight, true);
     eng::Image& arrow = eng::UiBuilder::CreateImage("Tier Arrow", w, {30, top - 300}, {70, 14},
                                                     glm::vec4(1, 1, 1, 0.6f), eng::Sprite::Rounded(7));
     arrow.raycastTarget = false;
     eng::Label& maxScore =
-        Text(w, "Tier Max", "0", 40, {150, top - 300}, {180, 60}, eng::TextAnchor::MiddleLeft, true);
+        Text(w, "Tier Max", "0", 40, {170, top - 300}, {180, 60}, eng::TextAnchor::MiddleLeft, true);
     maxScore.color = Palette::coin;
     eng::GameObject* rewardBox = nullptr;
     TierReward& reward = BuildReward(w, {340, top - 250}, rewardBox);
@@ -185,8 +186,10 @@ void BuildPanel(eng::GameObject& root) {
     ZelButton& refuse = PanelTemplates::CreateButton("Refuse", w, "NO, THANKS", {270, kButtonsY}, {320, 140},
                                                      Palette::secondary);
 
-    // Where a key found in the battle lands.
-    ChestRoomTemplate::CreateKeyStrip(root.GetTransform());
+    // Where a key found in the battle lands: under the window, clear of the screen's top bar.
+    KeyStatus& keys = ChestRoomTemplate::CreateKeyStrip(root.GetTransform());
+    ScreenParts::Pin(*eng::RectTransform::Of(keys.GetGameObject()), {0.5f, 0},
+                     {0, ScreenParts::kSafeMargin + 60});
 
     PopupLeaderboard& panel = root.AddComponent<PopupLeaderboard>([&](PopupLeaderboard& p) {
         p.root = root.GetComponent<eng::Canvas>();

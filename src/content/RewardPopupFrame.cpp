@@ -18,6 +18,8 @@ RewardPopupFrame RewardPopupFrame::Build(eng::GameObject& root, const char* titl
     eng::Image& shade = eng::UiBuilder::CreateImage("Shade", t, {0, 0}, {0, 0}, PanelTemplates::Palette::dim);
     shade.GetRectTransform()->StretchToParent();
     eng::Transform& window = PanelTemplates::CreatePanelWindow("Window", t, centre, size);
+    // Opaque: these popups open over the result panel, which must not show through.
+    if (eng::Image* back = window.GetGameObject().GetComponent<eng::Image>()) back->color.a = 1.0f;
     eng::Image& ribbon = eng::UiBuilder::CreateImage("Ribbon", window, {0, size.y * 0.5f}, {600, 116},
                                                      PanelTemplates::Palette::coin, eng::Sprite::Rounded(58));
     ribbon.raycastTarget = false;

@@ -13,6 +13,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "rewards/PopupChestRoom.h"
+#include "rewards/PopupLeaderboard.h"
 
 namespace {
 
@@ -22,9 +24,12 @@ protected:
         eng::Screen::SetSize(eng::Screen::headlessWidth, eng::Screen::headlessHeight);
         Gallery::Build();
         Frames(60);
-        eng::Canvas* canvas = world.FindFirstObjectOfType<eng::Canvas>();
-        ASSERT_NE(canvas, nullptr) << "the gallery has a canvas";
-        root = &canvas->GetTransform();
+        // The gallery's own canvas (the popups' interface has canvases of its own).
+        std::vector<eng::Canvas*> canvases;
+        world.FindObjectsOfType(canvases);
+        for (eng::Canvas* canvas : canvases)
+            if (canvas->GetGameObject().GetName() == "Gallery Canvas") root = &canvas->GetTransform();
+        ASSERT_NE(root, nullptr) << "the gallery has a canvas";
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(1.0 / 60.0);
@@ -77,6 +82,26 @@ TEST_F(GalleryTest, TappingStartCountsThePresses) {
         return l->text.find("START pressed") != std::string::npos && l->text.find(">2<") != std::string::npos;
     });
     EXPECT_TRUE(counted);
+}
+
+TEST_F(GalleryTest, MoreOpensTheGamesPopupsOneAfterAnother) {
+    const eng::RectTransform* more = Rect("BUTTONS/Row/MORE");
+    ASSERT_NE(more, nullptr);
+    auto tapMore = [&] {
+        const glm::vec2 p = more->GetScreenBounds().Center();
+        eng::Input::InjectTouchDown(0, p);
+        Frames(1);
+        eng::Input::InjectTouchUp(0, p);
+        Frames(40);
+    };
+    tapMore();
+    ASSERT_NE(PopupLeaderboard::Instance(), nullptr);
+    // The popup's shade covers the gallery; its way out leads back to MORE.
+    PopupLeaderboard::Instance()->Close();
+    Frames(30);
+    tapMore();
+    EXPECT_EQ(PopupLeaderboard::Instance(), nullptr);
+    EXPECT_NE(PopupChestRoom::Instance(), nullptr);
 }
 
 } // namespace

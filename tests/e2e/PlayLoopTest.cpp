@@ -8,6 +8,8 @@
 //
 // Every step checks the game's state and keeps a screenshot, in $BS_E2E_SHOTS or else in
 // <temp>/battle-sandbox-e2e. Skipped when no window can open.
+#include "e2e/WindowScript.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -55,112 +57,16 @@
 
 namespace {
 
-// Frames allowed for each wait; generous, since a software GPU may draw a few frames a second.
-constexpr int kBootFrames = 60 * 60;
-constexpr int kBattleFrames = 60 * 240;
-
-std::filesystem::path ShotFolder() {
-    if (const char* dir = std::getenv("BS_E2E_SHOTS")) return dir;
-    return std::filesystem::temp_directory_path() / "battle-sandbox-e2e";
-}
-
-bool LoadingShown() {
-    const GUIManager* gui = GUIManager::Instance();
-    const UILoading* view = gui ? gui->loadingUi.Get() : nullptr;
-    return view && view->root && view->root->IsActiveInHierarchy();
-}
-
-// The screen is usable: open, faded in, no loading layer over it.
-template <class Screen>
-bool Interactive() {
-    const Screen* screen = Screen::Instance();
-    if (!screen || LoadingShown()) return false;
-    const eng::CanvasGroup* group = screen->template GetComponent<eng::CanvasGroup>();
-    return !group || group->alpha >= 0.999f;
-}
-
-glm::vec2 CentreOf(const eng::Component& element) {
-    return element.GetGameObject().GetComponent<eng::RectTransform>()->GetScreenBounds().Center();
-}
-
-glm::vec2 OnScreen(glm::vec3 ground) {
-    ground.y = Battlefield::GroundHeight(ground.x, ground.z);
-    return glm::vec2(eng::Camera::Main()->WorldToScreenPoint(ground));
-}
+using namespace e2e;
 
 bool ContinueShown() {
     const PopupLeaderboard* board = PopupLeaderboard::Instance();
     return board && board->continueButton && board->continueButton->GetGameObject().IsActiveInHierarchy();
 }
 
-int TeamSize(bool blue) {
-    const UnitController* c = UnitController::Instance();
-    return c ? static_cast<int>((blue ? c->BlueUnits() : c->RedUnits()).size()) : -1;
-}
-
-// What the run reached; outlives the World (which deletes every object when it quits).
-struct Outcome {
-    bool finished = false;
-    int interactiveAtFrame = -1;
-};
-
 // Plays the script from the first frame; lives in the persistent scene.
-class Player : public eng::Behaviour {
-public:
-    std::filesystem::path shots;
-    Outcome* outcome = nullptr;
-
-    void Start() override { StartRoutine(Script()); }
-
+class Player : public e2e::WindowScript {
 private:
-    eng::Routine Frames(int n) {
-        for (int i = 0; i < n; ++i) co_await eng::NextFrame{};
-    }
-    // Waits until `done` holds, failing the test after `maxFrames`.
-    eng::Routine WaitFor(std::function<bool()> done, int maxFrames, const char* what) {
-        for (int i = 0; i < maxFrames && !done(); ++i) co_await eng::NextFrame{};
-        if (!done()) {
-            ADD_FAILURE() << "timed out waiting for " << what;
-            _failed = true;
-        }
-    }
-    eng::Routine Press(glm::vec2 p) {
-        eng::Input::InjectMouseMove(p);
-        eng::Input::InjectMouseButton(eng::Input::kPrimaryButton, true);
-        co_await eng::NextFrame{};
-    }
-    eng::Routine Release() {
-        eng::Input::InjectMouseButton(eng::Input::kPrimaryButton, false);
-        co_await eng::NextFrame{};
-    }
-    // Holds the press for a second frame at the same place: under a virtual X server the
-    // real pointer's own motion events can arrive between frames and move the mouse away.
-    eng::Routine Tap(glm::vec2 p) {
-        co_await Press(p);
-        eng::Input::InjectMouseMove(p);
-        co_await eng::NextFrame{};
-        co_await Release();
-        co_await eng::NextFrame{};
-    }
-    eng::Routine Tap(const eng::Component& element) { co_await Tap(CentreOf(element)); }
-    eng::Routine Drag(glm::vec2 from, glm::vec2 to, int steps) {
-        co_await Press(from);
-        for (int i = 1; i <= steps; ++i) {
-            eng::Input::InjectMouseMove(from + (to - from) * (static_cast<float>(i) / steps));
-            co_await eng::NextFrame{};
-        }
-        co_await Release();
-    }
-    // Drags across a zone from `dx0` to `dx1` world units off its centre.
-    eng::Routine DragInZone(glm::vec3 centre, float dx0, float dx1) {
-        co_await Drag(OnScreen(centre + glm::vec3(dx0, 0, 0)), OnScreen(centre + glm::vec3(dx1, 0, 0)), 16);
-    }
-    eng::Routine Shot(const char* name) {
-        co_await eng::WaitForEndOfFrame{};
-        const std::filesystem::path path = shots / name;
-        EXPECT_TRUE(eng::SaveScreenshot(path)) << path;
-        std::printf("[e2e] %s\n", path.c_str());
-    }
     ToggleButton& Toggle(int i) { return *ArrangeTeamScreen::Instance()->ToggleButtons().at(i); }
     eng::Component& ChildButton(const eng::Component& panel, const char* path) {
         eng::Transform* t = panel.GetTransform().Find(path);
@@ -168,7 +74,7 @@ private:
         return *t->GetGameObject().GetComponent<ZelButton>();
     }
 
-    eng::Routine Script() {
+    eng::Routine Script() override {
         // 1. Boot into the arrange-team screen, with the music.
         co_await WaitFor(Interactive<ArrangeTeamScreen>, kBootFrames, "the arrange-team screen");
         if (_failed) co_return Quit();
@@ -267,49 +173,14 @@ private:
         co_await Shot("07-arrange-again.png");
         Quit();
     }
-    void Quit() {
-        outcome->finished = !_failed;
-        eng::Application::Quit();
-    }
-
-    bool _failed = false;
 };
 
 TEST(PlayLoopTest, BootPlaceFightSpectateAndRestartInTheRealWindow) {
     { BS_NEED_WINDOW(); }
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("bs-e2e-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    eng::PreferenceStore::SetSharedFile(data / eng::PreferenceStore::FileName);
     ASSERT_TRUE(ConfigManager::LoadAssets(eng::AssetPath::ConfigDir()).Ok());
-    eng::Input::Reset();
-
-    Outcome outcome;
-    const std::filesystem::path shots = ShotFolder();
-    std::filesystem::create_directories(shots);
-    {
-        eng::World world;
-        eng::AudioSystem audio(world, eng::AudioOutput::Loopback);
-        GameSession session(false);
-        eng::GameObject& object = eng::GameObject::Create("E2E Player");
-        eng::DontDestroyOnLoad(object);
-        object.AddComponent<Player>([&](Player& p) {
-            p.shots = shots;
-            p.outcome = &outcome;
-        });
-        eng::AppOptions options;
-        options.frames = kBootFrames * 2 + kBattleFrames;
-        options.fixedClock =
-            true; // the script counts frames; the game must not see a slow machine's long frames
-        options.scriptedInput = true; // only the script moves the pointer
-        EXPECT_EQ(eng::Application::Run(options), 0);
-    }
+    const Outcome outcome = RunGame<Player>({}, {});
     EXPECT_TRUE(outcome.finished) << "the script did not reach its end";
     std::printf("[e2e] interactive arrange-team screen at frame %d\n", outcome.interactiveAtFrame);
-    eng::PreferenceStore::SetSharedFile({});
-    eng::Input::Reset();
-    std::filesystem::remove_all(data);
 }
 
 } // namespace

@@ -1,0 +1,85 @@
+#include "content/GalleryPopups.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/GameSession.h"
+#include "content/PanelTemplates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/platform/PreferenceStore.h"
+#include "foundation/EventGlobalManager.h"
+#include "game/ConfigManager.h"
+#include "game/GameManager.h"
+#include "rewards/PopupChestRoom.h"
+#include "rewards/PopupLeaderboard.h"
+#include "ui/GUIManager.h"
+
+namespace {
+
+struct Entry {
+    const char* name;
+    // Prepares the record and opens the popup.
+    std::function<void(UserData&)> open;
+};
+
+const std::vector<Entry>& Entries() {
+    static const std::vector<Entry> entries = {
+        {"PopupLeaderboard",
+         [](UserData& user) {
+             // A climb that ends 5 points short of Gold: the add-rank offer.
+             user.score = 1450;
+             PopupLeaderboard::Show(45);
+         }},
+        {"PopupChestRoom",
+         [](UserData& user) {
+             user.KeyCount(UserData::MaxKeyCount);
+             PopupChestRoom::Show();
+         }},
+    };
+    return entries;
+}
+
+int _next = 0;
+
+} // namespace
+
+void GalleryPopups::Build() {
+    if (!ConfigManager::Assets() && !ConfigManager::LoadAssets().Ok()) {
+        eng::Log::Error("Gallery: the configuration could not be read; the popups are left out");
+        return;
+    }
+    // The demonstration record lives in a throwaway store: the player's own is never touched.
+    const std::filesystem::path store =
+        std::filesystem::temp_directory_path() / ("bs-gallery-" + std::to_string(::getpid()));
+    std::error_code ignored;
+    std::filesystem::create_directories(store, ignored);
+    eng::PreferenceStore::SetSharedFile(store / eng::PreferenceStore::FileName);
+    eng::GameObject::Create("EventGlobalManager").AddComponent<EventGlobalManager>();
+    ConfigManager& config = eng::GameObject::Create("ConfigManager").AddComponent<ConfigManager>();
+    std::vector<std::string> panels;
+    for (const Entry& e : Entries()) panels.emplace_back(e.name);
+    config.uiConfig.panelInstances = panels;
+    eng::GameObject::Create("GameManager").AddComponent<GameManager>([](GameManager& g) {
+        g.SetEnabled(false); // the gallery's own record: nothing is loaded or saved
+    });
+    PanelTemplates::RegisterAll();
+    GameSession::RegisterScreenTemplates();
+    if (const eng::Template* ui = eng::TemplateRegistry::Find(PanelTemplates::kInterface))
+        if (GUIManager* gui = ui->Instantiate().GetComponent<GUIManager>()) gui->Init();
+}
+
+void GalleryPopups::ShowNext() {
+    GUIManager* gui = GUIManager::Instance();
+    GameManager* gm = GameManager::Instance();
+    if (!gui || !gm || Entries().empty()) return;
+    while (gui->GetTopPopup()) gui->DismissTopPopup();
+    const Entry& entry = Entries()[_next];
+    _next = (_next + 1) % static_cast<int>(Entries().size());
+    entry.open(gm->data.user);
+}
