@@ -123,13 +123,13 @@ TierBadge& BuildBadge(eng::Transform& parent, glm::vec2 at, float size) {
 // The next tier's reward: a small inset box with a caption and a coin amount or a gift.
 TierReward& BuildReward(eng::Transform& parent, glm::vec2 at, eng::GameObject*& box) {
     eng::Image& inset =
-        eng::UiBuilder::CreateImage("Next Tier Reward", parent, at, {250, 250},
+        eng::UiBuilder::CreateImage("Next Tier Reward", parent, at, {250, 230},
                                     ScreenParts::Hex(0x111A33, 0.85f), eng::Sprite::Rounded(24));
     inset.raycastTarget = false;
     box = &inset.GetGameObject();
     eng::Transform& t = inset.GetTransform();
     eng::Label& caption =
-        Text(t, "Caption", "NEXT TIER", 30, {0, 92}, {230, 44}, eng::TextAnchor::MiddleCenter);
+        Text(t, "Caption", "NEXT TIER", 30, {0, 84}, {230, 44}, eng::TextAnchor::MiddleCenter);
     caption.color = glm::vec4(1, 1, 1, 0.75f);
     eng::RectTransform& coin = eng::UiBuilder::CreateRect("Coin Reward", t, {0, -16}, {230, 190});
     RewardTemplates::CreateCoinIcon(coin.GetTransform(), {0, 20}, 100);
@@ -162,7 +162,7 @@ void BuildPanel(eng::GameObject& root) {
         Text(w, "Tier Max", "0", 40, {170, top - 300}, {180, 60}, eng::TextAnchor::MiddleLeft, true);
     maxScore.color = Palette::coin;
     eng::GameObject* rewardBox = nullptr;
-    TierReward& reward = BuildReward(w, {340, top - 250}, rewardBox);
+    TierReward& reward = BuildReward(w, {340, top - 235}, rewardBox);
 
     // The list, with the player's row over its middle slot.
     eng::ScrollRect& list =
