@@ -47,7 +47,17 @@ glm::vec3 HitController::FlatDirection(const glm::vec3& from, const glm::vec3& t
     return d;
 }
 
-bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone) {
+void HitController::ShowHit(const Unit& attacker, const glm::vec3& at) {
+    if (!hitFxTemplate) return;
+    eng::GameObject* fx = SimplePool::Spawn(hitFxTemplate, at, glm::quat(1, 0, 0, 0), true);
+    auto* ps = fx ? fx->GetComponent<eng::ParticleSystem>() : nullptr;
+    if (!ps) return;
+    const glm::vec4 color = hitFxColors[attacker.Side() == UnitSide::Red ? 1 : 0];
+    ps->main.startColor = {color, glm::mix(color, glm::vec4(1.0f), 0.5f)};
+    ps->Play();
+}
+
+bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone, std::optional<glm::vec3> contact) {
     if (IsDead() || IsLocked(attacker)) return false;
     if (std::none_of(hitBodyParts.begin(), hitBodyParts.end(),
                      [&](const eng::Ref<eng::Rigidbody>& b) { return b.Get() == &hitBone; }))
@@ -110,6 +120,7 @@ bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone) {
             if (eng::Rigidbody* b = ref.Get())
                 b->AddForce(flat * knockBack * b->mass, eng::ForceMode::Impulse);
     } else {
+        ShowHit(attacker, contact.value_or(hitBone.GetTransform().GetPosition()));
         hitBone.AddForce(flat * (cfg ? cfg->impulseForce : 0) * hitBone.mass, eng::ForceMode::Impulse);
         if (eng::Rigidbody* body = target.Rb()) {
             body->velocity = glm::vec3(0.0f);

@@ -3,6 +3,7 @@
 // the damage, plays the hit sound and pushes the bodies. One real second locks out a
 // further hit by the same attacker.
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Relay.h"
@@ -20,12 +21,18 @@ class HitController : public ZelBehaviour {
 public:
     eng::Ref<Unit> unit;
     const eng::Template* bloodFxTemplate = nullptr;
+    // The puff a hit that does not kill leaves where it lands, tinted in the attacker's
+    // colour (blue, red).
+    const eng::Template* hitFxTemplate = nullptr;
+    std::array<glm::vec4, 2> hitFxColors{glm::vec4(0.5f, 0.75f, 1, 1), glm::vec4(1, 0.6f, 0.45f, 1)};
     std::vector<eng::Ref<eng::Rigidbody>> hitBodyParts;
     eng::Ref<Sfx3D> sfx3D;
 
     // The single entry point through which weapons and projectiles deal hits. True when the
-    // contact counted as a hit.
-    virtual bool GetHit(Unit& attacker, eng::Rigidbody& hitBone);
+    // contact counted as a hit. `contact` is where the weapon touched (the struck bone's
+    // position when the caller has no contact point).
+    virtual bool GetHit(Unit& attacker, eng::Rigidbody& hitBone,
+                        std::optional<glm::vec3> contact = std::nullopt);
 
     glm::vec3 Position() const;
     Unit* GetUnit() const { return unit.Get(); }
@@ -44,6 +51,7 @@ public:
 
 private:
     bool IsDead() const;
+    void ShowHit(const Unit& attacker, const glm::vec3& at);
 
     std::vector<eng::Ref<Unit>> _recentAttackers;
     std::array<TypeSound, 5> _hitSounds{TypeSound::Hit1, TypeSound::Hit2, TypeSound::Hit3, TypeSound::Hit4,

@@ -87,7 +87,7 @@ void UnitProjectile::OnContact(eng::Collider& other) {
     if (hit && body && hit->GetUnit()) {
         eng::RagdollMixer* mixer = hit->GetUnit()->Mixer();
         if (eng::Transform* bone = mixer ? mixer->GetAnimatedBone(body->GetTransform()) : nullptr) {
-            if (thrower) hit->GetHit(*thrower, *body);
+            if (thrower) hit->GetHit(*thrower, *body, Transform().GetPosition());
             StickToBone(*bone);
         }
     }

@@ -13,15 +13,18 @@ void UnitWeapon::DetachWeapon() {
 }
 
 void UnitWeapon::OnCollisionEnter(const eng::Collision& collision) {
-    if (collision.collider) Touch(*collision.collider);
+    if (collision.collider)
+        Touch(*collision.collider,
+              collision.contacts.empty() ? GetTransform().GetPosition() : collision.contacts.front().point);
 }
 
-void UnitWeapon::OnTriggerEnter(eng::Collider& other) { Touch(other); }
+// A trigger reports no contact point: the fist's own position is where it landed.
+void UnitWeapon::OnTriggerEnter(eng::Collider& other) { Touch(other, GetTransform().GetPosition()); }
 
-void UnitWeapon::Touch(eng::Collider& other) {
+void UnitWeapon::Touch(eng::Collider& other, const glm::vec3& at) {
     if (!canAttack) return;
     Unit* u = attacker.Get();
     HitController* hit = other.GetComponentInParent<HitController>();
     eng::Rigidbody* body = other.GetGameObject().GetComponent<eng::Rigidbody>();
-    if (u && hit && body) hit->GetHit(*u, *body);
+    if (u && hit && body) hit->GetHit(*u, *body, at);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A fist: while armed, a contact with an enemy body part is reported to that unit's hit
 // controller. Which bodies a fist can touch at all is decided by the physics layers.
+#include <glm/glm.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 
@@ -23,5 +25,6 @@ public:
     void OnTriggerEnter(eng::Collider& other) override;
 
 private:
-    void Touch(eng::Collider& other);
+    // `at`: where the fist met the other collider.
+    void Touch(eng::Collider& other, const glm::vec3& at);
 };

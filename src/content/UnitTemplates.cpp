@@ -347,6 +347,13 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root,
     auto& hit = root.AddComponent<HitController>([&](HitController& h) {
         h.unit = &unit;
         h.bloodFxTemplate = &UnitTemplates::Blood();
+        h.hitFxTemplate = &UnitTemplates::HitPuff();
+        // The team colours lifted towards white, so a puff reads on either team's clothes.
+        for (int s = 0; s < 2; ++s) {
+            const LookPart teamPart{"", B::Chest, PartTone::Team, {}, {}};
+            h.hitFxColors[s] =
+                glm::mix(HumanoidLook::ColorOf(teamPart, static_cast<LookSkin>(s)), glm::vec4(1.0f), 0.35f);
+        }
     });
     for (const BodySpec& spec : Bodies()) {
         eng::Transform* bone = rig[spec.bone];
@@ -728,6 +735,27 @@ void BuildBlood(eng::GameObject& root) {
     });
     root.AddComponent<FxDespawnOnStop>();
 }
+// A short burst of a few bright flecks that spread and fade without falling far.
+void BuildHitPuff(eng::GameObject& root) {
+    root.AddComponent<eng::ParticleSystem>([](eng::ParticleSystem& ps) {
+        ps.main.duration = 0.1f;
+        ps.main.loop = false;
+        ps.main.playOnAwake = false;
+        ps.main.startLifetime = {0.18f, 0.3f};
+        ps.main.startSpeed = {1.2f, 2.6f};
+        ps.main.startSize = {0.1f, 0.2f};
+        ps.main.gravityModifier = 0.15f;
+        ps.main.simulationSpace = eng::ParticleSystemSimulationSpace::World;
+        ps.main.maxParticles = 16;
+        ps.emission.rateOverTime = 0;
+        ps.emission.bursts = {eng::ParticleSystem::Burst{0.0f, 7, 1, 0.01f}};
+        ps.shape.shapeType = eng::ParticleSystemShapeType::Sphere;
+        ps.shape.radius = 0.04f;
+        ps.overLifetime.sizeAtEnd = 1.6f;
+        ps.overLifetime.colorAtEnd = {1, 1, 1, 0};
+    });
+    root.AddComponent<FxDespawnOnStop>();
+}
 } // namespace
 
 UnitTemplates::Humanoid
@@ -762,6 +790,7 @@ const HumanoidLook& UnitTemplates::LookOf(std::string_view unitTemplate) {
 
 void UnitTemplates::Register() {
     Blood();
+    HitPuff();
     ShurikenTemplate();
     ArrowTemplate();
     MagicBoltTemplate();
@@ -802,6 +831,11 @@ const eng::Template& UnitTemplates::MagicBoltTemplate() {
 
 const eng::Template& UnitTemplates::Blood() {
     static const eng::Template& t = eng::TemplateRegistry::Register(std::string(kBlood), BuildBlood);
+    return t;
+}
+
+const eng::Template& UnitTemplates::HitPuff() {
+    static const eng::Template& t = eng::TemplateRegistry::Register(std::string(kHitPuff), BuildHitPuff);
     return t;
 }
 

@@ -35,6 +35,7 @@ struct UnitTemplates {
     static constexpr std::string_view kArrow = "Arrow";
     static constexpr std::string_view kMagicBolt = "MagicBolt";
     static constexpr std::string_view kBlood = "Blood";
+    static constexpr std::string_view kHitPuff = "HitPuff";
     // Placement clearance radius of a unit of the common build (times the body scale).
     static constexpr float kSize = 0.55f;
     // The giant's build: every length of the humanoid times this.
@@ -68,4 +69,6 @@ struct UnitTemplates {
     static const eng::Template& ArrowTemplate();
     static const eng::Template& MagicBoltTemplate();
     static const eng::Template& Blood();
+    // The small flash a hit that does not kill leaves at the contact (tinted per attacker).
+    static const eng::Template& HitPuff();
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/FxDespawnOnStop.h"
 #include "foundation/LayerName.h"
 #include "foundation/SimplePool.h"
@@ -119,6 +120,63 @@ TEST_F(CombatTest, KillingHitSpawnsOneBloodAndPushesEveryBodyPart) {
         EXPECT_LT(b->velocity.z, 0) << "knocked away from the attacker (towards -z)";
     }
     EXPECT_FALSE(HitOf(blue).GetHit(other, Body(blue))) << "the dead take no more hits";
+}
+
+// The effects a hit leaves, by name of the pooled template (the instances are its clones).
+static std::vector<eng::ParticleSystem*> EffectsNamed(const eng::World& world, std::string_view name) {
+    std::vector<eng::ParticleSystem*> all, named;
+    world.FindObjectsOfType(all);
+    for (eng::ParticleSystem* ps : all)
+        if (ps->GetGameObject().GetName().starts_with(name)) named.push_back(ps);
+    return named;
+}
+
+TEST_F(CombatTest, HitThatDoesNotKillPuffsInTheAttackersColourWhereItLandsAndAKillBleeds) {
+    struct Case {
+        const char* what;
+        float damage;
+        bool fromRed;
+    };
+    for (const Case& c :
+         {Case{"red hits blue", 18, true}, Case{"blue hits red", 18, false}, Case{"a kill", 1000, true}}) {
+        SCOPED_TRACE(c.what);
+        Unit& a = Place(melee, Battlefield::kBlueZoneCenter);
+        Unit& b = Place(melee, Battlefield::kRedZoneCenter);
+        Frames(3);
+        Unit& attacker = c.fromRed ? b : a;
+        Unit& target = c.fromRed ? a : b;
+        melee.attackDamage = c.damage;
+        const glm::vec3 contact = Body(target, 1).GetPosition() + glm::vec3(0.1f, 0.05f, -0.08f);
+        ASSERT_TRUE(HitOf(target).GetHit(attacker, Body(target, 1), contact));
+        const auto puffs = EffectsNamed(world, UnitTemplates::kHitPuff);
+        const auto blood = EffectsNamed(world, UnitTemplates::kBlood);
+        if (target.Health() > 0) {
+            ASSERT_EQ(puffs.size(), 1u);
+            EXPECT_TRUE(blood.empty());
+            EXPECT_TRUE(puffs[0]->IsPlaying());
+            EXPECT_LT(glm::distance(puffs[0]->GetTransform().GetPosition(), contact), 1e-4f);
+            const glm::vec4 tint = puffs[0]->main.startColor.min;
+            if (c.fromRed) {
+                EXPECT_GT(tint.r, tint.b) << "red attacker";
+            } else {
+                EXPECT_GT(tint.b, tint.r) << "blue attacker";
+            }
+            Frames(1);
+            ASSERT_GT(puffs[0]->ParticleCount(), 0);
+            EXPECT_LE(puffs[0]->ParticleCount(), 16) << "a few particles";
+            EXPECT_LT(glm::distance(puffs[0]->WorldPosition(puffs[0]->Particles()[0]), contact), 0.2f);
+            Frames(60);
+            EXPECT_TRUE(EffectsNamed(world, UnitTemplates::kHitPuff).empty()) << "back in the pool";
+        } else {
+            EXPECT_TRUE(puffs.empty()) << "a kill shows the blood only";
+            ASSERT_EQ(blood.size(), 1u);
+            EXPECT_LT(glm::distance(blood[0]->GetTransform().GetPosition(), Body(target, 1).GetPosition()),
+                      0.05f);
+        }
+        field.controller->RemoveAllUnit();
+        Frames(61);
+        melee = MeleeConfig();
+    }
 }
 
 TEST_F(CombatTest, BallisticLaunchAtFortyFiveDegreesForATargetTenUnitsAway) {
