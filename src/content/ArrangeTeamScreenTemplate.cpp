@@ -3,6 +3,7 @@
 #include "camera/NavigationUI.h"
 #include "content/CameraGestures.h"
 #include "content/ChestRoomTemplate.h"
+#include "content/IconArt.h"
 #include "content/PanelTemplates.h"
 #include "content/RewardPopupTemplates.h"
 #include "content/ScreenParts.h"
@@ -34,6 +35,8 @@ constexpr glm::vec2 kToggleSize{240, 280};
 constexpr glm::vec2 kBarSize{1020, 340};
 // The window of unit toggles: the bar less the eraser, the divider and the gaps.
 constexpr float kViewportWidth = kBarSize.x - kToggleSize.x - 6 - 2 * 30 - 40;
+// The side columns' buttons (x 924-1064 on the right).
+constexpr glm::vec2 kColumnButton{140, 140};
 
 void BuildUnitButtonSlot(eng::GameObject& root) {
     root.AddComponent<eng::RectTransform>([](eng::RectTransform& r) { r.sizeDelta = kToggleSize; });
@@ -130,6 +133,17 @@ void BuildPanel(eng::GameObject& root) {
         g.group = start.GetGameObject().GetComponent<eng::CanvasGroup>();
     });
 
+    // The right column, top: home, then help.
+    ZelButton& home = PanelTemplates::CreateButton("Home", t, "", {0, 0}, kColumnButton, Palette::secondary);
+    ScreenParts::Pin(*home.GetGameObject().GetComponent<eng::RectTransform>(), {1, 1}, {-16, -240});
+    IconArt::House(home.GetTransform(), {0, 8}, 92, Palette::text);
+    ZelButton& help = PanelTemplates::CreateButton("Help", t, "?", {0, 0}, kColumnButton, Palette::secondary);
+    ScreenParts::Pin(*help.GetGameObject().GetComponent<eng::RectTransform>(), {1, 1}, {-16, -400});
+    if (eng::Label* mark = help.GetComponentInChildren<eng::Label>()) {
+        mark->face = eng::FontFace::Title;
+        mark->fontSizeMax = mark->fontSize = 84;
+    }
+
     ArrangeTeamScreen& screen = root.AddComponent<ArrangeTeamScreen>([&](ArrangeTeamScreen& s) {
         s.root = root.GetComponent<eng::Canvas>();
         s.spawnUnitButtonTemplate = eng::TemplateRegistry::Find(ArrangeTeamScreenTemplate::kUnitButton);
@@ -147,6 +161,12 @@ void BuildPanel(eng::GameObject& root) {
         if (ArrangeTeamScreen* s = ref.Get()) s->StartBattle();
     });
     ChestRoomTemplate::CreateEntryButtons(t);
+    home.onClick.AddListener([ref] {
+        if (ArrangeTeamScreen* s = ref.Get()) s->GoHome();
+    });
+    help.onClick.AddListener([ref] {
+        if (ArrangeTeamScreen* s = ref.Get()) s->ShowTutorial();
+    });
     ScreenParts::AddScreenFade(root, screen);
 }
 

@@ -5,7 +5,9 @@
 #include "content/ChestRoomTemplate.h"
 #include "content/GameplayScene.h"
 #include "content/LeaderboardTemplate.h"
+#include "content/MainScreenTemplate.h"
 #include "content/PlayScreenTemplate.h"
+#include "content/PopupTemplates.h"
 #include "content/PopupUnlockUnitTemplate.h"
 #include "content/RewardTemplates.h"
 #include "engine/render/Renderer.h"
@@ -18,6 +20,8 @@ void GameSession::RegisterScreenTemplates() {
     ChestRoomTemplate::Register();
     LeaderboardTemplate::Register();
     PopupUnlockUnitTemplate::Register();
+    MainScreenTemplate::Register();
+    PopupTemplates::Register();
 }
 
 GameSession::GameSession(bool headless, bool skipLogo) {

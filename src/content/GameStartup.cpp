@@ -1,6 +1,7 @@
 #include "content/GameStartup.h"
 
 #include "game/SceneIndex.h"
+#include "popups/GameFlow.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/LoadingManager.h"
 #include "ui/AudioAssistant.h"
@@ -19,6 +20,7 @@ GameManager::StartupHooks GameStartup::Hooks() {
 }
 
 void GameStartup::OnGameplayReady() {
+    GameFlow::QueueStartupPopups();
     ArrangeTeamScreen::Show();
     if (AudioAssistant* audio = AudioAssistant::Instance()) audio->PlayMusic("Bg", 0.3f, 0);
 }

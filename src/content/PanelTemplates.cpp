@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/ConfigManager.h"
+#include "screens/MainScreen.h"
 #include "ui/ButtonAnim.h"
 #include "ui/DemoPanel.h"
 #include "ui/GUIManager.h"
@@ -202,6 +203,7 @@ void BuildInterface(eng::GameObject& root) {
         gui.root = &canvas;
         gui.rootRect = root.GetComponent<eng::RectTransform>();
         gui.loadingUi = loadingView;
+        gui.showMainScreen = [] { MainScreen::Show(); };
     });
 }
 
@@ -238,6 +240,21 @@ void BuildShop(eng::GameObject& root) {
     AddAnim(root, panel).animIn = PanelAnim::AnimInType::FadeAlpha;
     panel.panelAnimator->animOut = PanelAnim::AnimOutType::FadeAlpha;
 }
+
+} // namespace
+
+PanelAnim& PanelTemplates::AddPopupAnim(eng::GameObject& root, UIPanel& panel) {
+    PanelAnim& anim = AddAnim(root, panel);
+    anim.animIn = PanelAnim::AnimInType::FromScale;
+    anim.animOut = PanelAnim::AnimOutType::ToScale;
+    anim.initScale = 0.6f;
+    anim.animInEasingType = eng::EasingType::OutBack;
+    anim.targetScale = 0.6f;
+    anim.animOutEasingType = eng::EasingType::InBack;
+    return anim;
+}
+
+namespace {
 
 void RegisterDemo(UiPanelType id, PanelAnim::AnimInType in, PanelAnim::AnimOutType out) {
     eng::TemplateRegistry::Register(

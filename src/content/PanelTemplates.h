@@ -38,6 +38,7 @@ class Transform;
 class DemoPanel;
 class MoneyClaimFx;
 class MoneyTween;
+class PanelAnim;
 class SpawnUnitButton;
 class ToggleButton;
 class UIPanel;
@@ -91,6 +92,9 @@ public:
     // within `scatterSize` around it.
     static MoneyClaimFx& CreateCoinShower(std::string name, eng::Transform& parent, eng::Transform& moneyIcon,
                                           glm::vec2 spawnAt, glm::vec2 scatterSize);
+    // The popups' in and out animation on `root`: its child "Window" scales up from 0.6 with a
+    // little overshoot and back down; set as `panel`'s animator.
+    static PanelAnim& AddPopupAnim(eng::GameObject& root, UIPanel& panel);
     // The look of a demo panel of `id` on `root` (a full screen for screens, a window over a
     // shade for popups) with a close button, and its DemoPanel.
     static DemoPanel& BuildDemoPanel(eng::GameObject& root, UiPanelType id);

@@ -423,6 +423,10 @@ ConfigResult<ConfigAssets> ConfigLoader::LoadAllFrom(const std::filesystem::path
     if (ReadJson(dir, ConfigLoader::GameConfigFile, j, result.issues)) {
         ConfigReader read(j, ConfigLoader::GameConfigFile, "", result.issues);
         read.Optional("maxOfflineRemindMinute", assets.gameCfg.maxOfflineRemindMinute);
+        if (read.Optional("rateAfterBattles", assets.gameCfg.rateAfterBattles) &&
+            assets.gameCfg.rateAfterBattles < 1)
+            read.Error("rateAfterBattles", "expected a number of battles of at least 1, got " +
+                                               std::to_string(assets.gameCfg.rateAfterBattles));
     }
     if (ReadJson(dir, ConfigLoader::UnitsFile, j, result.issues)) {
         auto read = ConfigLoader::ReadUnitConfigGroup(j, ConfigLoader::UnitsFile);

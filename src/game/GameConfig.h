@@ -8,4 +8,6 @@ struct GameConfig {
     ExtraFeatureConfig extraFeatureConfig;
     // Kept with the asset; no part of the game reads it.
     int maxOfflineRemindMinute = 720;
+    // Battles played to their result before the rate popup asks (on the way back from one).
+    int rateAfterBattles = 3;
 };

@@ -19,6 +19,8 @@
 #include "game/ConfigManager.h"
 #include "game/GameManager.h"
 #include "game/UnitConfig.h"
+#include "popups/GameFlow.h"
+#include "popups/PopupTutorial.h"
 #include "popups/PopupUnlockUnit.h"
 #include "screens/PlayScreen.h"
 #include "ui/SpawnUnitButton.h"
@@ -36,6 +38,7 @@ void ArrangeTeamScreen::OnAppear() {
         ShowMode(Mode::Erase);
     else
         ShowMode(Mode::Navigate);
+    GameFlow::OnArrangeTeamShown();
     _seenRefusals = controller ? controller->FullRefusals() : 0;
     _pulseSeconds = -1;
 }
@@ -193,6 +196,14 @@ void ArrangeTeamScreen::ShowMode(Mode mode) {
 void ArrangeTeamScreen::RemoveAllUnit() {
     if (UnitController* controller = UnitController::Instance()) controller->RemoveAllUnit();
 }
+
+void ArrangeTeamScreen::GoHome() {
+    UnToggleAllExcept(nullptr);
+    ToNavigateState();
+    if (GUIManager* manager = Gui()) manager->GoBackLastScreen();
+}
+
+void ArrangeTeamScreen::ShowTutorial() { PopupTutorial::Show(); }
 
 void ArrangeTeamScreen::StartBattle() {
     if (_starter) return; // already starting

@@ -13,7 +13,9 @@
 //
 // The first screen of the gameplay scene: opened when the scene has loaded at start-up and
 // again after every restart. The bar is rebuilt from the configuration on every appearance,
-// every toggle off; the controller's mode is left as it is.
+// every toggle off; the controller's mode is left as it is. Each appearance also lets the
+// game's flow queue its popups (GameFlow: the first tutorial, the rate popup). A home control
+// goes back to the main screen, a help control opens the tutorial.
 #include <string>
 #include <vector>
 
@@ -77,6 +79,11 @@ public:
     // frame; the play
     // screen opens at once. Ignored while a start is pending.
     void StartBattle();
+    // Bound to the home control: navigation mode (every toggle off), then back one screen,
+    // which is the main screen (GUIManager::GoBackLastScreen).
+    void GoHome();
+    // Bound to the help control: the tutorial popup.
+    void ShowTutorial();
 
     // The unit toggles in unit-type order, then the eraser.
     const std::vector<eng::Ref<ToggleButton>>& ToggleButtons() const { return _toggleButtons; }

@@ -14,10 +14,12 @@
 #include "foundation/Utils.h"
 #include "game/ConfigManager.h"
 #include "game/SceneIndex.h"
+#include "popups/GameFlow.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/LoadingManager.h"
 #include "screens/SpecUnitButton.h"
 #include "screens/StatsPanel.h"
+#include "ui/GUIManager.h"
 
 std::string_view PlayScreen::ResultTitle(BattleResult result) {
     switch (result) {
@@ -184,6 +186,7 @@ void PlayScreen::End(BattleResult battleResult) {
     if (eng::Label* label = endPanelTitle.Get(); label && !title.empty()) label->text = std::string(title);
     if (eng::Animator* animator = endPanelAnimator.Get()) animator->SetBool(AnimatorParam::End, true);
     if (eng::GameObject* speed = timeControl.Get()) speed->SetActive(false);
+    GameFlow::OnBattleFinished();
 }
 
 void PlayScreen::Restart() {
@@ -194,6 +197,9 @@ void PlayScreen::Restart() {
                 time->DoTimeScale(1, 0, nullptr);
             }
             ArrangeTeamScreen::Show();
+            // The battle this screen showed went with the old scene: nothing to go back to.
+            if (GUIManager* gui = GUIManager::Instance())
+                gui->ForgetScreen(gui->GetPanel(UiPanelType::PlayScreen));
         };
     }
     if (LoadingManager* loader = LoadingManager::Instance())

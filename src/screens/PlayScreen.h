@@ -66,6 +66,8 @@ public:
     // Bound to the end panel's restart control: reloads the gameplay scene, then sets the
     // time scale (and the player's speed) back to 1 and opens the arrange-team screen.
     void Restart();
+    // The back action leaves the battle the way the restart control does.
+    void OnBack() override { Restart(); }
 
     // Builds the spectate bar again from the controller's blue fighters (the battle's
     // fighters stand one frame after the start control opened this screen).

@@ -30,11 +30,7 @@ public:
     // Opens the panel (GUIManager::NewPanel), records it as Instance and runs its OnAppear.
     // Null when the manager has no template for the identifier.
     static Self* Show() {
-        GUIManager* manager = GUIManager::Instance();
-        UIPanel* opened = manager ? manager->NewPanel(Id) : nullptr;
-        Self* panel = dynamic_cast<Self*>(opened);
-        BS_ASSERT(panel || !opened); // the identifier's template carries another class
-        _instance = panel;
+        Self* panel = Open();
         if (panel) panel->OnAppear();
         return panel;
     }
@@ -47,6 +43,16 @@ public:
     }
 
 protected:
+    // Show without the appear step, for a panel whose Show passes arguments to its own.
+    static Self* Open() {
+        GUIManager* manager = GUIManager::Instance();
+        UIPanel* opened = manager ? manager->NewPanel(Id) : nullptr;
+        Self* panel = dynamic_cast<Self*>(opened);
+        BS_ASSERT(panel || !opened); // the identifier's template carries another class
+        _instance = panel;
+        return panel;
+    }
+
     ConcretePanel() {
         openSound = TypeSound::OpenPopup;
         closeSound = TypeSound::ClosePopup;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -173,6 +174,24 @@ void GUIManager::GoBackLastScreen() {
         return;
     }
     if (UIPanel* reopened = NewPanel(below->GetId())) reopened->OnAppear();
+}
+
+void GUIManager::HandleBack() {
+    if (const UILoading* view = loadingUi.Get())
+        if (const eng::GameObject* layer = view->root.Get(); layer && layer->IsActiveInHierarchy()) return;
+    if (UIPanel* popup = GetTopPopup()) {
+        popup->OnBack();
+        return;
+    }
+    if (UIPanel* screen = GetCurrentScreen()) screen->OnBack();
+}
+
+void GUIManager::ForgetScreen(const UIPanel* screen) {
+    std::erase_if(_screenStack, [screen](const eng::Ref<UIPanel>& p) { return !p || p.Get() == screen; });
+}
+
+void GUIManager::Update() {
+    if (eng::Input::GetBackDown()) HandleBack();
 }
 
 void GUIManager::ClearGui() {

@@ -80,6 +80,12 @@ public:
     // Closes the current screen and reopens the one below it; the main screen when none is
     // left below or when that one is the main screen.
     void GoBackLastScreen();
+    // The back action: the top popup's OnBack, else the current screen's; nothing while the
+    // loading layer is up. Run every frame in which eng::Input reports the back action.
+    void HandleBack();
+    // Takes `screen` out of the screen stack without closing it (a screen whose content is gone,
+    // such as the play screen of a battle whose scene was reloaded, is nothing to go back to).
+    void ForgetScreen(const UIPanel* screen);
     // Hides every panel created so far and destroys what the screen, popup and notification
     // layers hold (the loading layer keeps its content).
     void ClearGui();
@@ -128,6 +134,8 @@ public:
 public: // engine hooks
     // The singleton step, then ClearGui.
     void Awake() override;
+    // Hands the back action to HandleBack.
+    void Update() override;
     // Stops following scene loads.
     void OnDestroy() override;
 

@@ -1,6 +1,7 @@
 #include "ui/UIPanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "ui/AudioAssistant.h"
 #include "ui/GUIManager.h"
 #include "ui/PanelAnim.h"
@@ -16,13 +17,24 @@ void UIPanel::Awake() {
     if (PanelAnim* anim = panelAnimator.Get()) anim->Setup(*this);
 }
 
+namespace {
+// A closing panel may stay visible while it animates out; it still stands in front of what is
+// behind it, but its controls no longer act, so a second tap cannot act on a panel that is
+// already on its way out.
+void SetInteractable(UIPanel& panel, bool interactable) {
+    if (eng::CanvasGroup* group = panel.GetComponent<eng::CanvasGroup>()) group->interactable = interactable;
+}
+} // namespace
+
 void UIPanel::OnAppear() {
+    SetInteractable(*this, true);
     if (PanelAnim* anim = panelAnimator.Get()) anim->StartAnimIn();
     RegisterEvent();
     AudioAssistant::Shot(openSound);
 }
 
 void UIPanel::OnDisappear() {
+    SetInteractable(*this, false);
     if (PanelAnim* anim = panelAnimator.Get()) anim->StartAnimOut();
     UnregisterEvent();
     AudioAssistant::Shot(closeSound);
@@ -42,3 +54,17 @@ void UIPanel::Close() {
 }
 
 void UIPanel::Hide() { GetGameObject().SetActive(false); }
+
+void UIPanel::OnBack() {
+    switch (PanelTypeOf(GetId())) {
+        case PanelType::Popup:
+        case PanelType::Notification:
+            Close();
+            break;
+        case PanelType::Screen:
+            if (GUIManager* manager = Gui()) manager->GoBackLastScreen();
+            break;
+        default:
+            break;
+    }
+}

@@ -2,11 +2,13 @@
 // The base of every screen and popup: its identity, its open and close sounds, an optional
 // panel animator, and the lifecycle the panel manager (GUIManager) drives:
 //
-//   appear     OnAppear: the in-animation starts, RegisterEvent attaches the panel's
-//              event-hub listeners, the open sound plays. Called by the concrete panel's
-//              Show after GUIManager::NewPanel has placed and activated the panel.
-//   disappear  OnDisappear: the out-animation starts, UnregisterEvent detaches the
-//              listeners, the close sound plays.
+//   appear     OnAppear: the panel's controls act again, the in-animation starts,
+//              RegisterEvent attaches the panel's event-hub listeners, the open sound
+//              plays. Called by the concrete panel's Show after GUIManager::NewPanel has
+//              placed and activated the panel.
+//   disappear  OnDisappear: the panel's controls stop acting (its canvas group's
+//              interactable) while it may still animate out, the out-animation starts,
+//              UnregisterEvent detaches the listeners, the close sound plays.
 //   close      Close: disappear, then hide at once unless an out-animation will hide the
 //              panel when it ends; the manager forgets the panel as a popup or
 //              notification and runs the next queued popup action if no popup is open.
@@ -49,6 +51,10 @@ public:
     virtual void Close();
     // Deactivates the panel's object.
     virtual void Hide();
+    // What the back action (a phone's back button, Escape on a desktop) does while this is the
+    // top popup, or the current screen with no popup open: a popup closes, a screen goes back
+    // one screen (GUIManager::GoBackLastScreen). A panel that must be answered overrides it.
+    virtual void OnBack();
 
     // The manager the panel was created under (looked up again if it is gone); may be null.
     GUIManager* Gui();

@@ -29,6 +29,7 @@ constexpr std::array<std::string_view, kUiPanelTypeCount> kNames = {
     "ArrangeTeamScreen",
     "SdkPlaceHolder",
     "PopupUnlockUnit",
+    "PopupQuit",
 };
 } // namespace
 

@@ -35,10 +35,12 @@ enum class UiPanelType : int {
     ArrangeTeamScreen = 20,
     SdkPlaceHolder = 21,
     PopupUnlockUnit = 22,
+    // Asks before quitting, on the back action on the main screen.
+    PopupQuit = 23,
 };
 
 // Number of identifiers (None included).
-inline constexpr int kUiPanelTypeCount = 23;
+inline constexpr int kUiPanelTypeCount = 24;
 
 // The enumerator's name ("PopupSetting"); "None" for values outside the enumeration.
 std::string_view UiPanelTypeName(UiPanelType type);

@@ -45,6 +45,8 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/AnimatorParam.h"
 #include "game/ConfigManager.h"
+#include "game/Database.h"
+#include "game/FlowFlags.h"
 #include "rewards/PopupLeaderboard.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/PlayScreen.h"
@@ -178,7 +180,8 @@ private:
 TEST(PlayLoopTest, BootPlaceFightSpectateAndRestartInTheRealWindow) {
     { BS_NEED_WINDOW(); }
     ASSERT_TRUE(ConfigManager::LoadAssets(eng::AssetPath::ConfigDir()).Ok());
-    const Outcome outcome = RunGame<Player>({}, {});
+    const Outcome outcome =
+        RunGame<Player>([](eng::PreferenceStore& store) { AsReturningPlayer(store); }, {});
     EXPECT_TRUE(outcome.finished) << "the script did not reach its end";
     std::printf("[e2e] interactive arrange-team screen at frame %d\n", outcome.interactiveAtFrame);
 }

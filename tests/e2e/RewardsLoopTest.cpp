@@ -171,7 +171,7 @@ TEST(RewardsLoopTest, ABattleClimbsTheLeaderboardDropsTheThirdKeyAndTheChestRoom
             GameData record;
             record.user.KeyCount(2);
             record.user.lastTimeLogOut = DateTime::Now() - std::chrono::hours(72);
-            Database::SaveData(record, store);
+            AsReturningPlayer(store, record);
         },
         [&](eng::PreferenceStore& store) {
             const std::optional<GameData> saved = Database::LoadData(store);

@@ -32,6 +32,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Database.h"
+#include "game/FlowFlags.h"
+#include "game/GameData.h"
 #include "ui/GUIManager.h"
 #include "ui/UILoading.h"
 
@@ -147,6 +150,14 @@ protected:
 
     bool _failed = false;
 };
+
+// Stores `record` as a returning player's: the consent answered and the tutorial seen, so no
+// first-launch popup opens at boot (the first launch is FirstLaunchTest's).
+inline void AsReturningPlayer(eng::PreferenceStore& store, GameData record = {}) {
+    record.user.isConsentUpdated = true;
+    Database::SaveData(record, store);
+    FlowFlags{.tutorialSeen = true}.Save(store);
+}
 
 // Boots the real game with the player's data in a fresh folder, lets `prepare` set up the
 // store first, runs the Script of a `Script` component to its end and returns what it

@@ -53,6 +53,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/AssetPath.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Reachability.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -67,6 +68,7 @@
 #include "game/GameTestSupport.h"
 #include "popups/PopupUnlockUnit.h"
 #include "screens/ArrangeTeamScreen.h"
+#include "screens/MainScreen.h"
 #include "screens/PlayScreen.h"
 #include "screens/SpecUnitButton.h"
 #include "ui/GUIManager.h"
@@ -217,6 +219,9 @@ public:
         _log = &log;
         gametest::TempDir dir;
         eng::PreferenceStore::SetSharedFile(dir.Path() / eng::PreferenceStore::FileName);
+        // The device counts as online, whatever the machine's network: the main screen's
+        // START then leads into the game.
+        eng::Reachability::ForceAnswer(eng::NetworkReachability::ReachableViaLocalAreaNetwork);
         ASSERT_TRUE(ConfigManager::LoadAssets(eng::AssetPath::ConfigDir()).Ok());
         eng::Input::Reset();
         eng::Random::InitState(_seed);
@@ -238,6 +243,7 @@ public:
         eng::Input::Reset();
         eng::Time::SetTimeScale(1);
         eng::PreferenceStore::SetSharedFile({});
+        eng::Reachability::ForceAnswer(std::nullopt);
     }
 
     // ---- for scripts: input and frames ----
@@ -251,6 +257,14 @@ public:
             if (t.name.ends_with(suffix)) return t.bounds.Center();
         Fail("no live control named " + suffix);
         return {};
+    }
+    // One fighter in each zone from the opening view, then START, as a player would.
+    void StartABattle() {
+        TapControl("unit toggle 0");
+        for (const glm::vec3 zone : {Battlefield::kBlueZoneCenter, Battlefield::kRedZoneCenter})
+            TapAt(ZonePoint(zone));
+        TapControl("unit toggle 0");
+        TapControl("/Start");
     }
     void MouseMove(glm::vec2 p) { eng::Input::InjectMouseMove(p); }
     void MouseButton(int button, bool down) {
@@ -277,6 +291,8 @@ private:
     void RunInWorld(int frames, const Script& script) {
         if (!WaitFor(Interactive<ArrangeTeamScreen>, kBootFrames, "the arrange-team screen after boot"))
             return;
+        // The first launch's popups (consent, tutorial) are answered as a player would.
+        if (!ClosePopups()) return;
         if (script) {
             Note("script");
             script(*this);
@@ -376,6 +392,10 @@ private:
             const eng::CanvasGroup* group = screen->GetComponent<eng::CanvasGroup>();
             const PanelAnim* anim = screen->panelAnimator.Get();
             int& unsettled = _unsettledFrames[screen->GetId()];
+            // A screen reopened while it still fades out starts its fade-in from there.
+            bool& wasCurrent = _wasCurrent[screen->GetId()];
+            if (wasCurrent != (screen == current)) unsettled = 0;
+            wasCurrent = screen == current;
             int limit = kFadeMarginFrames;
             if (screen != current) {
                 // A screen that is not the current one may only be fading out.
@@ -1097,31 +1117,59 @@ private:
         TapAt(centre());
     }
 
-    // Closes every open popup the way a player would: through its way out (continue,
-    // refuse or close), waiting for it to appear.
+    // Closes every open popup the way a player would: answers the consent, says no to quitting,
+    // waits out the self-closing notices and takes the back action on the rest.
     bool ClosePopups() {
-        for (int frames = 0; frames < 1200; ++frames) {
-            if (!GUIManager::Instance()->GetTopPopup()) {
-                Frames(30); // its closing animation
-                return true;
-            }
-            bool tapped = false;
-            for (const Target& t : LiveTargets()) {
-                if (t.name.ends_with("/Continue") || t.name.ends_with("/Refuse") ||
-                    t.name.ends_with("/Close")) {
-                    TapAt(t.bounds.Center());
-                    tapped = true;
+        for (int i = 0; i < 20 && !_failed; ++i) {
+            const GUIManager* gui = GUIManager::Instance();
+            const UIPanel* top = gui ? gui->GetTopPopup() : nullptr;
+            if (!top) return true;
+            Frames(30); // its opening animation
+            switch (top->GetId()) {
+                case UiPanelType::PopupConsent:
+                    TapControl("/Accept");
+                    break;
+                case UiPanelType::PopupQuit:
+                    TapControl("/No");
+                    break;
+                case UiPanelType::PopupNotification:
+                case UiPanelType::PopupNoInternet:
+                case UiPanelType::PopupInterAdsNotif:
+                    Frames(300);
+                    break;
+                default: {
+                    // Through its own way out (continue, refuse or close), else the back action.
+                    bool tapped = false;
+                    for (const Target& t : LiveTargets()) {
+                        if (t.name.ends_with("/Continue") || t.name.ends_with("/Refuse") ||
+                            t.name.ends_with("/Close")) {
+                            TapAt(t.bounds.Center());
+                            tapped = true;
+                            break;
+                        }
+                    }
+                    if (!tapped) {
+                        eng::Input::InjectBack();
+                        Frame();
+                    }
                     break;
                 }
             }
-            if (!tapped) Frame();
+            Frames(30);
         }
-        Fail("a popup stays open with no way out");
+        if (!_failed) Fail("popups keep opening");
         return false;
     }
 
     void Recover() {
         Note("recovery");
+        if (!ClosePopups()) return;
+        // The main screen's START: a field with an empty side opens the arrange-team screen.
+        if (Showing<MainScreen>()) {
+            if (!WaitFor(Interactive<MainScreen>, 120, "the main screen")) return;
+            if (!TapControl("/Start")) return;
+            if (!ClosePopups()) return;
+        }
         if (!WaitFor(
                 [] {
                     return !LoadingShown() && (Interactive<ArrangeTeamScreen>() || Interactive<PlayScreen>());
@@ -1220,6 +1268,7 @@ private:
     std::deque<std::string> _history;
     std::vector<std::string> _errors;
     std::map<UiPanelType, int> _unsettledFrames;
+    std::map<UiPanelType, bool> _wasCurrent;
     std::map<const eng::Button*, eng::Ref<eng::Button>> _watched;
     std::set<int> _fingersDown;
     bool _mouseDown[eng::Input::kButtonCount] = {};
@@ -1301,10 +1350,10 @@ TEST(InterfaceMonkeyTest, SequencesThatOnceBrokeTheGameNoLongerDo) {
 
 TEST(InterfaceMonkeyTest, TheSameSeedReplaysTheSameRun) {
     RunLog first, second;
-    // A seed whose 1000 frames reach a battle with the controls the screens have now (the
-    // reward buttons and their popups take a share of the taps).
-    Monkey(9).Run(1000, first, {}, false);
-    Monkey(9).Run(1000, second, {}, false);
+    // The run starts with a battle, so the replay covers the battle's physics too.
+    const Monkey::Script battle = [](Monkey& m) { m.StartABattle(); };
+    Monkey(7).Run(1000, first, battle, false);
+    Monkey(7).Run(1000, second, battle, false);
     EXPECT_TRUE(first.screens.count("PlayScreen")) << "the replay reaches a battle";
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.clicked, second.clicked);

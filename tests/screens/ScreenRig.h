@@ -29,9 +29,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ConfigManager.h"
+#include "game/FlowFlags.h"
 #include "game/GameManager.h"
 #include "game/ManagersTestSupport.h"
 #include "game/SceneIndex.h"
+#include "popups/GameFlow.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/LoadingManager.h"
 #include "screens/PlayScreen.h"
@@ -55,7 +57,10 @@ protected:
         EXPECT_TRUE(ConfigManager::LoadAssets(eng::AssetPath::ConfigDir()).Ok());
 
         config = &eng::GameObject::Create("ConfigManager").AddComponent<ConfigManager>();
-        config->uiConfig.panelInstances = {"ArrangeTeamScreen", "PlayScreen", "PopupUnlockUnit"};
+        config->uiConfig.panelInstances = {"ArrangeTeamScreen", "PlayScreen",   "PopupUnlockUnit",
+                                           "MainScreen",        "PopupSetting", "PopupNoInternet",
+                                           "PopupNotification", "PopupQuit",    "PopupRate",
+                                           "PopupTutorial",     "PopupConsent", "PopupInterAdsNotif"};
         EXPECT_GE(config->gameCfg.unitConfigGroup.unitConfigs.size(), 8u) << "the game's unit types";
         eng::GameObject::Create("GameManager").AddComponent<GameManager>([](GameManager& g) {
             g.SetEnabled(false); // stays in this scene: the rig loads the gameplay scene itself
@@ -68,6 +73,9 @@ protected:
         });
         gui->Init();
         managers.gameplayBuilder = &GameplayScene::Build;
+        // A player who has seen the tutorial: the arrange-team screen opens without it.
+        FlowFlags{.tutorialSeen = true}.Save();
+        GameFlow::ResetRun();
         LoadGameplay([] { ArrangeTeamScreen::Show(); });
     }
     ~ScreenRig() override {

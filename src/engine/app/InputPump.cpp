@@ -87,6 +87,10 @@ static std::optional<Key> KeyOf(SDL_Keycode code) {
             return Key::Left;
         case SDLK_RIGHT:
             return Key::Right;
+        // Android reports its back button as AC_BACK; on a desktop Escape stands in for it.
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Back;
         default:
             return std::nullopt;
     }
@@ -108,6 +112,12 @@ static bool IsPointerEvent(const SDL_Event& event) {
 }
 
 bool InputPump::Handle(const SDL_Event& event, const ViewMetrics& view) {
+    // Keys come through even with dropPointer (a script drives the pointer only).
+    if (event.type == SDL_KEYDOWN) {
+        if (event.key.repeat) return true;
+        if (std::optional<Key> key = KeyOf(event.key.keysym.sym)) Input::InjectKeyDown(*key);
+        return true;
+    }
     if (dropPointer) return IsPointerEvent(event);
     switch (event.type) {
         case SDL_MOUSEMOTION:
@@ -119,11 +129,6 @@ bool InputPump::Handle(const SDL_Event& event, const ViewMetrics& view) {
             if (std::optional<int> button = MouseButtonIndex(event.button.button)) {
                 Input::InjectMouseButton(*button, event.type == SDL_MOUSEBUTTONDOWN);
             }
-            return true;
-        }
-        case SDL_KEYDOWN: {
-            if (event.key.repeat) return true;
-            if (std::optional<Key> key = KeyOf(event.key.keysym.sym)) Input::InjectKeyDown(*key);
             return true;
         }
         case SDL_MOUSEWHEEL: {

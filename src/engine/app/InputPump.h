@@ -1,6 +1,7 @@
 #pragma once
 // Feeds SDL's mouse and touch events to Input, converting positions to screen pixels with
-// the origin at the bottom-left, and SDL's 64-bit finger identities to small fingerIds.
+// the origin at the bottom-left, and SDL's 64-bit finger identities to small fingerIds, and
+// the back keys (Android's back button, Escape on a desktop) as Input's back action.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -47,7 +48,8 @@ private:
 
 class InputPump {
 public:
-    // Injects `event` into Input when it is a mouse or touch event; returns whether it was.
+    // Injects `event` into Input when it is a mouse, touch or key event; returns whether it was.
+    // Keys come through even with dropPointer (a script drives the pointer only).
     bool Handle(const SDL_Event& event, const ViewMetrics& view);
     // Mouse and touch events are taken but not injected: a script drives Input alone.
     bool dropPointer = false;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -252,6 +253,9 @@ void Input::InjectKeyDown(Key key) {
     const auto k = static_cast<std::size_t>(key);
     if (k < State().pendingKeys.size()) State().pendingKeys[k] = true;
 }
+bool Input::GetBackDown() { return GetKeyDown(Key::Back); }
+
+void Input::InjectBack() { InjectKeyDown(Key::Back); }
 
 void Input::BeginFrame() {
     InputState& s = State();

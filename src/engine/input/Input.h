@@ -29,8 +29,9 @@ namespace eng {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-// The keyboard keys the game reads on desktops (the platform layer maps its own codes).
-enum class Key { Space, Minus, Plus, Left, Right, Count };
+// The keyboard keys the game reads on desktops (the platform layer maps its own codes); Back
+// is also a phone's back button.
+enum class Key { Space, Minus, Plus, Left, Right, Back, Count };
 
 // One finger on the screen as seen in the current frame.
 struct Touch {
@@ -88,6 +89,12 @@ public:
     static void InjectMouseScroll(glm::vec2 delta);
     // A key went down (not an auto-repeat).
     static void InjectKeyDown(Key key);
+
+    // Whether the platform's back action (a phone's back button; Escape on a desktop) was
+    // pressed since the previous frame. Several presses between two frames count once.
+    static bool GetBackDown();
+    // One press of the back action, applied by the next BeginFrame.
+    static void InjectBack();
 
     // Turns the events gathered since the previous call into this frame's state. Called by
     // the frame loop at the start of every frame, before any game code runs.

@@ -85,7 +85,40 @@ void PxBox(const Rect& r, const Frame& f, glm::vec2& lo, glm::vec2& hi) {
 
 // ---- polygons (pixel space, y up, counter-clockwise; clockwise once y is flipped) ----
 
+// The ten corners of a five-pointed star, point up, in the largest square centred in the
+// box, its inner corners at half the outer radius (grown by `grow` pixels outward).
+Poly StarPoints(glm::vec2 lo, glm::vec2 hi, float grow = 0.0f) {
+    const glm::vec2 c = (lo + hi) * 0.5f;
+    const float outer = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f + grow;
+    const float inner = outer * 0.5f;
+    Poly poly;
+    for (int i = 0; i < 10; ++i) {
+        const float a = kPi * 0.5f + kPi * i / 5.0f;
+        poly.push_back(c + (i % 2 == 0 ? outer : inner) * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    return poly;
+}
+
+// Fills a polygon that every ray from its centre crosses once (a star): a fan from the centre,
+// with an anti-aliased rim drawn over its edge.
+void FillFan(ImDrawList* dl, const Poly& poly, const Frame& f, ImU32 col) {
+    if (poly.size() < 3) return;
+    glm::vec2 centre(0.0f);
+    for (const glm::vec2& p : poly) centre += p;
+    centre /= static_cast<float>(poly.size());
+    const ImDrawListFlags flags = dl->Flags;
+    dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    std::vector<ImVec2> points;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        dl->AddTriangleFilled(f.Im(centre), f.Im(poly[i]), f.Im(poly[(i + 1) % poly.size()]), col);
+        points.push_back(f.Im(poly[i]));
+    }
+    dl->Flags = flags;
+    dl->AddPolyline(points.data(), static_cast<int>(points.size()), col, ImDrawFlags_Closed, 1.0f);
+}
+
 Poly Outline(ImageShape shape, glm::vec2 lo, glm::vec2 hi, float rounding) {
+    if (shape == ImageShape::Star) return StarPoints(lo, hi);
     Poly poly;
     if (shape == ImageShape::Circle) {
         const glm::vec2 c = (lo + hi) * 0.5f;
@@ -195,6 +228,10 @@ void FillPoly(ImDrawList* dl, const Poly& poly, const Frame& f, ImU32 col) {
 
 void FillShape(ImDrawList* dl, ImageShape shape, glm::vec2 lo, glm::vec2 hi, float rounding, const Frame& f,
                ImU32 col) {
+    if (shape == ImageShape::Star) {
+        FillFan(dl, StarPoints(lo, hi), f, col);
+        return;
+    }
     if (shape == ImageShape::Circle) {
         const glm::vec2 c = (lo + hi) * 0.5f;
         dl->AddCircleFilled(f.Im(c), std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f, col);
@@ -212,7 +249,9 @@ void DrawShadow(ImDrawList* dl, ImageShape shape, glm::vec2 lo, glm::vec2 hi, fl
     for (int i = 0; i < kShadowLayers; ++i) {
         const float e = softness * (1.0f - static_cast<float>(i) / kShadowLayers);
         const glm::vec2 l = lo - glm::vec2(e), h = hi + glm::vec2(e);
-        if (shape == ImageShape::Circle) {
+        if (shape == ImageShape::Star) {
+            FillFan(dl, StarPoints(lo, hi, e), f, col);
+        } else if (shape == ImageShape::Circle) {
             const glm::vec2 c = (lo + hi) * 0.5f;
             dl->AddCircleFilled(f.Im(c), std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f + e, col);
         } else {
@@ -306,7 +345,7 @@ void DrawImage(ImDrawList* dl, const Image& image, const Rect& r, const Frame& f
     }
 
     glm::vec2 faceLo = lo;
-    if (s.bottomEdge > 0.0f && s.shape != ImageShape::Circle && !partial) {
+    if (s.bottomEdge > 0.0f && s.shape != ImageShape::Circle && s.shape != ImageShape::Star && !partial) {
         const float edge = std::min(s.bottomEdge * scale, size.y * 0.5f);
         const glm::vec4 dark(glm::vec3(color) * s.bottomEdgeShade, color.a);
         FillShape(dl, s.shape, lo, hi, rounding, f, Col(dark));
@@ -336,7 +375,12 @@ void DrawImage(ImDrawList* dl, const Image& image, const Rect& r, const Frame& f
         const float t = s.outlineWidth * scale;
         glm::vec4 outline = s.outlineColor;
         outline.a *= color.a;
-        if (s.shape == ImageShape::Circle) {
+        if (s.shape == ImageShape::Star) {
+            std::vector<ImVec2> points;
+            for (const glm::vec2& p : StarPoints(lo, hi, -t * 0.5f)) points.push_back(f.Im(p));
+            dl->AddPolyline(points.data(), static_cast<int>(points.size()), Col(outline), ImDrawFlags_Closed,
+                            t);
+        } else if (s.shape == ImageShape::Circle) {
             const float radius = std::min(size.x, size.y) * 0.5f - t * 0.5f;
             if (radius > 0) dl->AddCircle(f.Im((lo + hi) * 0.5f), radius, Col(outline), 0, t);
         } else {

@@ -17,6 +17,8 @@ enum class ImageShape {
     RoundedRectangle,
     // The circle inscribed in the rect, centred.
     Circle,
+    // A five-pointed star, point up, inscribed in the rect's largest centred square.
+    Star,
 };
 
 struct Sprite {
