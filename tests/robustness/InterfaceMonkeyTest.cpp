@@ -82,7 +82,9 @@ namespace {
 // Long enough for the random taps to reach every control of the eight-type unit bar and the
 // purchase popup as well as the battle screens.
 constexpr int kDefaultFrames = 6000;
-constexpr uint32_t kDefaultSeed = 0x5EED17;
+// A seed whose default run reaches every control the run must cover (with the main screen and
+// its popups in reach, 0x5EED17 no longer taps a spectate button).
+constexpr uint32_t kDefaultSeed = 12;
 // Frames a fade may run past its duration before the screen counts as stuck.
 constexpr int kFadeMarginFrames = 6;
 constexpr int kBootFrames = 60 * 20;
