@@ -20,6 +20,7 @@
 #include "content/HumanoidClips.h"
 #include "content/HumanoidLook.h"
 #include "content/HumanoidRig.h"
+#include "content/PhysicsLayers.h"
 #include "content/RagdollGroundGuard.h"
 #include "engine/ai/BehaviorTree.h"
 #include "engine/anim/Animator.h"
@@ -429,6 +430,10 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root,
         v.follow = &rootT;
         v.body = eng::VirtualCameraBody::FreeLook;
         v.fieldOfView = 55;
+        // Kept out of the fighters and corpses around the spectated one.
+        v.collision.enabled = true;
+        v.collision.layers =
+            (1u << PhysicsLayers::BlueUnit) | (1u << PhysicsLayers::RedUnit) | (1u << PhysicsLayers::Dead);
     });
     eng::GameObject& marker = eng::GameObject::Create("Indicator", &spectate.GetTransform());
     marker.AddComponent<eng::MeshRenderer>([](eng::MeshRenderer& r) {

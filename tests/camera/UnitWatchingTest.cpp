@@ -6,9 +6,12 @@
 
 #include "battle/BattleFixture.h"
 #include "camera/UnitSpectateController.h"
+#include "content/PhysicsLayers.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Image.h"
 #include "screens/SpecUnitButton.h"
 
@@ -211,6 +214,46 @@ TEST_F(SpecUnitButtonTest, ADestroyedButtonStopsListeningToItsUnit) {
     Frames(1);
     EXPECT_EQ(unit.onDead.Count(), before);
     Kill(unit);
+}
+
+// The orbit camera on real bodies: low behind the watched fighter (the bottom rig, 4 m out),
+// with another fighter standing where the orbit would put the camera, one crowding the
+// watched fighter's back, or nobody.
+TEST_F(SpecUnitButtonTest, OrbitCameraStaysOutOfTheFightersAroundTheWatchedOne) {
+    struct Case {
+        const char* what;
+        float neighbourZ; // 0: nobody
+        float minOut, maxOut;
+    };
+    const glm::vec3 at{0, 0, -6};
+    for (const Case& c :
+         {Case{"nobody near", 0, 4.0f, 4.1f}, Case{"one where the orbit ends", -10, 0.5f, 3.4f},
+          Case{"one at the watched fighter's back", -7.2f, 1.9f, 4.1f}}) {
+        SCOPED_TRACE(c.what);
+        Unit& watched = Place(melee, at);
+        Unit* neighbour = c.neighbourZ != 0 ? &Place(melee, {0, 0, c.neighbourZ}) : nullptr;
+        Frames(2);
+        eng::VirtualCamera& cam = *watched.SpectateController()->freeLookCam;
+        cam.freeLook.xAxisValue = 0;
+        cam.freeLook.yAxisValue = 0;
+        const glm::vec3 lookAt =
+            watched.GetTransform().GetPosition() + glm::vec3(0, cam.freeLook.lookAtHeight, 0);
+        const glm::vec3 pos = cam.TargetPose().position;
+        const glm::vec3 out = pos - lookAt;
+        EXPECT_NEAR(out.x, 0, 1e-4f);
+        EXPECT_LT(out.z, 0) << "still behind";
+        EXPECT_GE(glm::length(out), c.minOut);
+        EXPECT_LE(glm::length(out), c.maxOut);
+        // Nothing but the watched fighter within the near plane's reach (0.35 m at 55 degrees).
+        for (eng::Collider* col : eng::Physics::OverlapSphere(pos, 0.36f))
+            EXPECT_TRUE(col->GetTransform().IsChildOf(watched.GetTransform()) ||
+                        &col->GetTransform() == &watched.GetTransform() ||
+                        col->GetGameObject().GetLayer() == PhysicsLayers::Ground)
+                << col->GetGameObject().GetName();
+        if (neighbour) field.controller->RemoveUnit(*neighbour);
+        field.controller->RemoveUnit(watched);
+        Frames(1);
+    }
 }
 
 } // namespace

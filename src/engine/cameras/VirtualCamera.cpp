@@ -5,6 +5,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 
 namespace eng {
 namespace {
@@ -62,9 +64,53 @@ CameraPose VirtualCamera::TargetPose() const {
     const glm::quat around = QuatFromEuler({0, freeLook.xAxisValue, 0});
     pose.position = pivot + glm::vec3(0, height, 0) - around * glm::vec3(0, 0, radius);
     const glm::vec3 lookAt = pivot + glm::vec3(0, freeLook.lookAtHeight, 0);
+    if (collision.enabled && collision.layers != 0) {
+        const glm::vec3 out = pose.position - lookAt;
+        const float length = glm::length(out);
+        if (length > 1e-4f)
+            pose.position = lookAt + out * (FreeDistance(lookAt, out / length, length) / length);
+    }
     const glm::vec3 dir = lookAt - pose.position;
     pose.rotation = glm::dot(dir, dir) > 1e-10f ? LookRotation(dir) : around;
     return pose;
+}
+
+bool VirtualCamera::Blocked(const glm::vec3& at) const {
+    Physics::OverlapSphere(at, collision.radius, _overlaps, collision.layers,
+                           QueryTriggerInteraction::Ignore);
+    const Transform* own = follow.Get();
+    for (const Collider* c : _overlaps) {
+        const Transform& t = c->GetTransform();
+        if (!own || (&t != own && !t.IsChildOf(*own))) return true;
+    }
+    return false;
+}
+
+float VirtualCamera::FreeDistance(const glm::vec3& from, const glm::vec3& dir, float length) const {
+    const float start = std::min(collision.minDistance, length);
+    const float step = std::max(collision.radius * 0.5f, 0.05f);
+    float lastFree = -1.0f;
+    bool blockedBeforeFree = false;
+    for (float d = start;; d = std::min(d + step, length)) {
+        if (!Blocked(from + dir * d)) {
+            // Out of a crowd around the look-at point: the first free place.
+            if (blockedBeforeFree) return d;
+            lastFree = d;
+        } else if (lastFree >= 0.0f) {
+            // Closer in than the first contact, refined between the last free sample and it.
+            float lo = lastFree, hi = d;
+            for (int i = 0; i < 4; ++i) {
+                const float mid = 0.5f * (lo + hi);
+                (Blocked(from + dir * mid) ? hi : lo) = mid;
+            }
+            return lo;
+        } else {
+            blockedBeforeFree = true;
+        }
+        if (d >= length) break;
+    }
+    // Free all the way, or nowhere free: the orbit's own place.
+    return length;
 }
 
 CameraPose VirtualCamera::Evaluate(float unscaledDeltaTime) {

@@ -12,6 +12,12 @@
 //                      xAxisValue is the angle around the target in degrees, yAxisValue picks
 //                      the height from 0 (bottom rig) through 0.5 (middle) to 1 (top); it looks
 //                      at the target raised by lookAtHeight.
+//                      With `collision` on, the orbit is kept out of colliders: a sphere is
+//                      cast from the look-at point out to the orbit's place and the camera
+//                      stops where it would first touch a collider on the given layers that
+//                      is not part of the followed object (so the near plane never cuts a
+//                      body beside the camera); when the look-at point itself is crowded it
+//                      goes out to the first free place beyond instead.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -22,6 +28,7 @@
 
 namespace eng {
 
+class Collider;
 class Transform;
 
 struct CameraPose {
@@ -53,6 +60,15 @@ struct FreeLookSettings {
     float lookAtHeight = 1.0f;
 };
 
+struct CameraCollisionSettings {
+    bool enabled = false;
+    // Kept clear around the camera: above the near plane's corner distance.
+    float radius = 0.45f;
+    uint32_t layers = 0;
+    // The cast starts this far out from the look-at point (inside the followed body).
+    float minDistance = 0.5f;
+};
+
 class VirtualCamera : public Behaviour {
 public:
     int priority = 10;
@@ -61,6 +77,7 @@ public:
     VirtualCameraBody body = VirtualCameraBody::ThirdPersonFollow;
     ThirdPersonFollowSettings thirdPersonFollow;
     FreeLookSettings freeLook;
+    CameraCollisionSettings collision;
 
     // Where this camera wants the real camera this frame (advancing its damping by dt).
     CameraPose Evaluate(float unscaledDeltaTime);
@@ -76,6 +93,11 @@ public:
     void OnDisable() override;
 
 private:
+    // How far from `from` towards `to` (normalised `dir`, distance `length`) the camera may go.
+    float FreeDistance(const glm::vec3& from, const glm::vec3& dir, float length) const;
+    bool Blocked(const glm::vec3& at) const;
+
+    mutable std::vector<Collider*> _overlaps;
     glm::vec3 _dampedPosition{0.0f};
     bool _hasState = false;
     uint64_t _enabledStamp = 0;
