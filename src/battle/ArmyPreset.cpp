@@ -27,17 +27,23 @@ std::string Upper(std::string s) {
     return s;
 }
 
-// The armies' files of a folder, by name; none when it is missing.
-std::vector<fs::path> ArmyFiles(const fs::path& folder) {
+// The number of "army-<n>.json", or 0.
+int ArmyNumber(const fs::path& file) {
+    const std::string n = file.filename().string();
+    return n.rfind("army-", 0) == 0 ? std::atoi(n.c_str() + 5) : 0;
+}
+
+// The armies' files of a folder: the player's newest (highest number) first, shipped ones by
+// name; none when the folder is missing.
+std::vector<fs::path> ArmyFiles(const fs::path& folder, bool newestFirst) {
     std::vector<fs::path> files;
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return files;
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
         if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        // army-2 before army-10: shorter names first, then by text.
-        const std::string x = a.filename().string(), y = b.filename().string();
-        return x.size() != y.size() ? x.size() < y.size() : x < y;
+    std::sort(files.begin(), files.end(), [newestFirst](const fs::path& a, const fs::path& b) {
+        if (newestFirst && ArmyNumber(a) != ArmyNumber(b)) return ArmyNumber(a) > ArmyNumber(b);
+        return a.filename() < b.filename();
     });
     return files;
 }
@@ -85,10 +91,11 @@ std::string ArmyPreset::CleanName(const std::string& name) {
 ArmyPreset ArmyPreset::Capture(const UnitController& controller, std::string name) {
     ArmyPreset p;
     p.name = CleanName(name);
-    for (const eng::Ref<Unit>& ref : controller.PlacementOrder()) {
-        const Unit* u = ref.Get();
+    const std::vector<eng::Ref<Unit>>& placed = controller.PlacementOrder();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Unit* u = placed[i].Get();
         if (!u || !u->Config()) continue;
-        p.placements.push_back({u->Config()->id, u->Side(), u->GetTransform().GetPosition()});
+        p.placements.push_back({u->Config()->id, u->Side(), controller.PlacementPoint(i)});
     }
     return p;
 }
@@ -199,8 +206,8 @@ ArmyPresetStore ArmyPresetStore::Default() {
 
 std::vector<ArmyPreset> ArmyPresetStore::List(std::vector<std::string>* problems) const {
     std::vector<ArmyPreset> list;
-    for (const bool readyMade : {true, false})
-        for (const fs::path& file : ArmyFiles(readyMade ? _readyMade : _folder)) {
+    for (const bool readyMade : {false, true})
+        for (const fs::path& file : ArmyFiles(readyMade ? _readyMade : _folder, !readyMade)) {
             std::string text, error;
             std::optional<ArmyPreset> preset;
             if (!ReadText(file, text))
@@ -244,7 +251,7 @@ std::string ArmyPresetStore::Save(ArmyPreset& preset) const {
         for (const fs::directory_entry& e : fs::directory_iterator(_folder, ec)) {
             const std::string n = e.path().filename().string();
             if (n.rfind("army-", 0) != 0) continue;
-            next = std::max(next, std::atoi(n.c_str() + 5) + 1);
+            next = std::max(next, ArmyNumber(e.path()) + 1);
         }
         file = _folder / ("army-" + std::to_string(next) + ".json");
     }

@@ -57,9 +57,8 @@ public:
     // The data folder's and the assets' armies folders.
     static ArmyPresetStore Default();
 
-    // Ready-made armies first, then the player's, each by file name (the order they were
-    // saved in). Player files that cannot be read are renamed aside; `problems` gets a line
-    // for each file that was left out.
+    // The player's armies, newest first, then the ready-made ones by file name. Player files that cannot be
+    // read are renamed aside; `problems` gets a line for each file that was left out.
     std::vector<ArmyPreset> List(std::vector<std::string>* problems = nullptr) const;
     // Saves a new army (preset.file set) or rewrites a saved one. Empty on success, else one
     // line saying what went wrong (nothing is changed then).

@@ -61,7 +61,8 @@ std::string UnitConfigHash(const UnitConfigGroup& types) {
 
 std::string BattleFingerprint(const UnitController& controller) {
     Fnv f;
-    const double time = eng::Time::TimeAsDouble();
+    // Game time since the start: the same battle starts at different clock times.
+    const double time = eng::Time::TimeAsDouble() - controller.Stats().StartTime();
     f.Bytes(&time, sizeof time);
     for (const auto* list : {&controller.BlueUnits(), &controller.RedUnits()})
         for (const eng::Ref<Unit>& ref : *list) {
@@ -81,10 +82,11 @@ BattleRecord BattleRecord::Capture(const UnitController& controller, std::uint32
     for (auto [box, zone] :
          {std::pair{controller.BlueSpawnBox(), &r.blueZone}, std::pair{controller.RedSpawnBox(), &r.redZone}})
         if (box) *zone = {box->GetTransform().GetPosition(), box->center, box->size};
-    for (const eng::Ref<Unit>& ref : controller.PlacementOrder()) {
-        const Unit* u = ref.Get();
+    const std::vector<eng::Ref<Unit>>& placed = controller.PlacementOrder();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Unit* u = placed[i].Get();
         if (!u || !u->Config()) continue;
-        r.placements.push_back({u->Config()->id, u->Side(), u->GetTransform().GetPosition()});
+        r.placements.push_back({u->Config()->id, u->Side(), controller.PlacementPoint(i)});
     }
     return r;
 }

@@ -65,7 +65,7 @@ struct BattleRecord {
 
 // A 64-bit hash (16 hex digits) of every unit type's configuration, in list order.
 std::string UnitConfigHash(const UnitConfigGroup& types);
-// 16 hex digits hashing the exact bits of every fighter's position and health and the
-// battle's game time: two battles with equal fingerprints ended the same, bit for bit.
+// 16 hex digits hashing the exact bits of every fighter's position and health and the game
+// time since the battle started: two battles with equal fingerprints ended the same, bit for bit.
 std::string BattleFingerprint(const UnitController& controller);
 const char* UnitSideName(UnitSide side);

@@ -63,6 +63,8 @@ public:
     const FighterStats* Best() const;
     // Game seconds from the start to the last point of the chart.
     float Duration() const { return _living.empty() ? 0 : _living.back().time; }
+    // The game time (Time::TimeAsDouble) at which counting began.
+    double StartTime() const { return _start; }
 
 private:
     FighterStats* Find(const Unit* unit);

@@ -62,6 +62,7 @@ bool UnitController::SpawnUnit(const UnitConfig& unitConfig, const glm::vec3& sp
     unit->onDead.AddListener(this, &UnitController::CheckEndGame);
     (side == UnitSide::Blue ? _blueUnits : _redUnits).emplace_back(unit);
     _placed.emplace_back(unit);
+    _placedAt.push_back(spawnPoint);
     // Queries later this frame (the next placement of a held drag) must see the new unit.
     eng::Physics::SyncTransforms();
     return true;
@@ -72,7 +73,12 @@ void UnitController::RemoveUnit(Unit& unit) {
     auto it =
         std::find_if(list.begin(), list.end(), [&](const eng::Ref<Unit>& r) { return r.Get() == &unit; });
     if (it != list.end()) list.erase(it);
-    std::erase_if(_placed, [&](const eng::Ref<Unit>& r) { return r.Get() == &unit; });
+    for (size_t i = 0; i < _placed.size(); ++i)
+        if (_placed[i].Get() == &unit) {
+            _placed.erase(_placed.begin() + static_cast<std::ptrdiff_t>(i));
+            _placedAt.erase(_placedAt.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
     eng::Destroy(unit.GetGameObject());
 }
 
@@ -84,6 +90,7 @@ void UnitController::RemoveAllUnit() {
     _blueUnits.clear();
     _redUnits.clear();
     _placed.clear();
+    _placedAt.clear();
 }
 
 void UnitController::StartBattle() {

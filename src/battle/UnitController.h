@@ -37,6 +37,11 @@ public:
     const std::vector<eng::Ref<Unit>>& RedUnits() const { return _redUnits; }
     // Every placed unit of both sides in the order they were placed (removed ones left out).
     const std::vector<eng::Ref<Unit>>& PlacementOrder() const { return _placed; }
+    // The ground point the unit at `index` of PlacementOrder was placed at (where it stands
+    // may have drifted since by a hair as its body settled).
+    glm::vec3 PlacementPoint(size_t index) const {
+        return index < _placedAt.size() ? _placedAt[index] : glm::vec3(0);
+    }
     eng::BoxCollider* BlueSpawnBox() const { return blueSpawnBox.Get(); }
     eng::BoxCollider* RedSpawnBox() const { return redSpawnBox.Get(); }
 
@@ -78,6 +83,7 @@ private:
     std::vector<eng::Ref<Unit>> _blueUnits;
     std::vector<eng::Ref<Unit>> _redUnits;
     std::vector<eng::Ref<Unit>> _placed;
+    std::vector<glm::vec3> _placedAt;
     BattleStats _stats;
     bool _isReplay = false;
     int _fullRefusals = 0;

@@ -1,6 +1,7 @@
 #include "content/ArrangeTeamScreenTemplate.h"
 
 #include "camera/NavigationUI.h"
+#include "content/ArmyPresetsTemplate.h"
 #include "content/CameraGestures.h"
 #include "content/ChestRoomTemplate.h"
 #include "content/IconArt.h"
@@ -167,6 +168,7 @@ void BuildPanel(eng::GameObject& root) {
     help.onClick.AddListener([ref] {
         if (ArrangeTeamScreen* s = ref.Get()) s->ShowTutorial();
     });
+    ArmyPresetsTemplate::Create(t);
     ScreenParts::AddScreenFade(root, screen);
 }
 
@@ -174,5 +176,6 @@ void BuildPanel(eng::GameObject& root) {
 
 void ArrangeTeamScreenTemplate::Register() {
     eng::TemplateRegistry::Register(kUnitButton, BuildUnitButtonSlot);
+    ArmyPresetsTemplate::Register();
     eng::TemplateRegistry::Register(kPanel, BuildPanel, UiPanelType::ArrangeTeamScreen);
 }

@@ -76,8 +76,7 @@ public:
     void RemoveAllUnit();
     // Bound to the start control: navigation mode; the field is recorded with a fresh seed
     // and fought from that record (see BattleStarter), so the battle starts at the next
-    // frame; the play
-    // screen opens at once. Ignored while a start is pending.
+    // frame; the play screen opens at once. Ignored while a start is pending.
     void StartBattle();
     // Bound to the home control: navigation mode (every toggle off), then back one screen,
     // which is the main screen (GUIManager::GoBackLastScreen).
@@ -87,11 +86,11 @@ public:
 
     // The unit toggles in unit-type order, then the eraser.
     const std::vector<eng::Ref<ToggleButton>>& ToggleButtons() const { return _toggleButtons; }
+    // The unlocks the toggles show: the game manager's (only the free types without one).
+    static const UnitUnlocks& Unlocks();
 
 private:
     void Init();
-    // The unlocks the toggles show: the game manager's (only the free types without one).
-    static const UnitUnlocks& Unlocks();
     // A locked toggle was pressed: the purchase popup; once bought, the toggle switches on.
     void OfferUnlock(SpawnUnitButton& button, const UnitConfig& type);
     // Switches every toggle but `except` off, silently.

@@ -51,25 +51,25 @@ TEST_F(ArmyPresetTest, SavedArmiesComeBackInOrderAndCanBeRenamedAndDeleted) {
     EXPECT_NE(first.file, second.file);
     std::vector<ArmyPreset> list = store.List();
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_TRUE(list[0].readyMade);
+    EXPECT_EQ(list[0].name, "SECOND") << "the newest first";
     EXPECT_EQ(list[1].name, "FIRST");
-    EXPECT_EQ(list[2].name, "SECOND");
+    EXPECT_TRUE(list[2].readyMade);
     ASSERT_EQ(list[1].placements.size(), 2u);
     EXPECT_EQ(list[1].placements[1].position, first.placements[1].position) << "points come back exactly";
     EXPECT_EQ(list[1].placements[1].side, UnitSide::Red);
 
-    EXPECT_EQ(store.Rename(list[2], "  ODD / ../ NAME\n"), "");
-    EXPECT_EQ(list[2].file, second.file) << "the name never reaches the path";
-    EXPECT_EQ(store.List()[2].name, "ODD / ../ NAME");
-    EXPECT_NE(store.Rename(list[2], "   "), "") << "an empty name is refused";
-    EXPECT_NE(store.Rename(list[0], "MINE NOW"), "") << "ready-made armies stay as shipped";
-    EXPECT_NE(store.Delete(list[0]), "");
+    EXPECT_EQ(store.Rename(list[0], "  ODD / ../ NAME\n"), "");
+    EXPECT_EQ(list[0].file, second.file) << "the name never reaches the path";
+    EXPECT_EQ(store.List()[0].name, "ODD / ../ NAME");
+    EXPECT_NE(store.Rename(list[0], "   "), "") << "an empty name is refused";
+    EXPECT_NE(store.Rename(list[2], "MINE NOW"), "") << "ready-made armies stay as shipped";
+    EXPECT_NE(store.Delete(list[2]), "");
     EXPECT_EQ(store.NextName(), "ARMY 1");
 
     EXPECT_EQ(store.Delete(list[1]), "");
     list = store.List();
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[1].name, "ODD / ../ NAME");
+    EXPECT_EQ(list[0].name, "ODD / ../ NAME");
     ArmyPreset third = Army("THIRD");
     ASSERT_EQ(store.Save(third), "");
     EXPECT_NE(third.file, second.file) << "a new army never overwrites a kept one";
@@ -103,7 +103,11 @@ TEST_F(ArmyPresetTest, UnreadableFilesAreKeptAsideWithALineAndTheRestStillLoads)
     EXPECT_EQ(list[0].name, "GOOD");
     ASSERT_EQ(problems.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_NE(problems[i].find(cases[i].says), std::string::npos) << problems[i];
+        const auto line = std::find_if(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(cases[i].file) != std::string::npos;
+        });
+        ASSERT_NE(line, problems.end()) << cases[i].file;
+        EXPECT_NE(line->find(cases[i].says), std::string::npos) << *line;
         const fs::path aside = store.Folder() / (std::string(cases[i].file) + ".unreadable");
         EXPECT_TRUE(fs::exists(aside)) << aside;
         std::ifstream in(aside, std::ios::binary);

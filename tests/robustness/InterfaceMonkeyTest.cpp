@@ -188,8 +188,9 @@ std::vector<Target> LiveTargets() {
     };
     std::vector<eng::Selectable*> selectables;
     eng::World::Current().FindObjectsOfType(selectables);
+    // Only what is shown: the controls of a closed panel are no target.
     for (const eng::Selectable* s : selectables)
-        if (s->IsEnabled() && s->IsInteractable()) add(*s);
+        if (s->IsEnabled() && s->GetGameObject().IsActiveInHierarchy() && s->IsInteractable()) add(*s);
     std::vector<TouchAxisControl*> pads;
     eng::World::Current().FindObjectsOfType(pads);
     for (const TouchAxisControl* p : pads)

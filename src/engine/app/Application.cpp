@@ -1,5 +1,7 @@
 #include "engine/app/Application.h"
 
+#include "engine/input/Input.h"
+
 #include <SDL.h>
 #include <imgui.h>
 #include <time.h>
@@ -288,6 +290,13 @@ private:
     // Handles every pending event; false once the application is asked to quit.
     bool PumpEvents() {
         bool keepRunning = true;
+        // The on-screen keyboard follows the text field that has the focus.
+        if (Input::TextInputWanted() != static_cast<bool>(SDL_IsTextInputActive())) {
+            if (Input::TextInputWanted())
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (_input.Handle(event, _view)) continue;

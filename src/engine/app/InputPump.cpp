@@ -91,6 +91,11 @@ static std::optional<Key> KeyOf(SDL_Keycode code) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return Key::Back;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
         default:
             return std::nullopt;
     }
@@ -113,8 +118,13 @@ static bool IsPointerEvent(const SDL_Event& event) {
 
 bool InputPump::Handle(const SDL_Event& event, const ViewMetrics& view) {
     // Keys come through even with dropPointer (a script drives the pointer only).
+    if (event.type == SDL_TEXTINPUT) {
+        Input::InjectText(event.text.text);
+        return true;
+    }
     if (event.type == SDL_KEYDOWN) {
-        if (event.key.repeat) return true;
+        // Backspace repeats while held, as in any text field.
+        if (event.key.repeat && event.key.keysym.sym != SDLK_BACKSPACE) return true;
         if (std::optional<Key> key = KeyOf(event.key.keysym.sym)) Input::InjectKeyDown(*key);
         return true;
     }

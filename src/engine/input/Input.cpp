@@ -45,6 +45,8 @@ struct InputState {
     glm::vec2 scroll{0.0f};
     std::array<bool, static_cast<std::size_t>(Key::Count)> pendingKeys{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> keysDown{};
+    std::string pendingText, typedText;
+    bool textWanted = false;
     std::array<bool, Input::kButtonCount> held{};
     std::array<bool, Input::kButtonCount> pressed{};
     std::array<bool, Input::kButtonCount> released{};
@@ -257,12 +259,19 @@ bool Input::GetBackDown() { return GetKeyDown(Key::Back); }
 
 void Input::InjectBack() { InjectKeyDown(Key::Back); }
 
+const std::string& Input::TypedText() { return State().typedText; }
+void Input::InjectText(std::string_view text) { State().pendingText += text; }
+void Input::SetTextInputWanted(bool wanted) { State().textWanted = wanted; }
+bool Input::TextInputWanted() { return State().textWanted; }
+
 void Input::BeginFrame() {
     InputState& s = State();
     s.scroll = s.pendingScroll;
     s.pendingScroll = glm::vec2(0.0f);
     s.keysDown = s.pendingKeys;
     s.pendingKeys.fill(false);
+    s.typedText.swap(s.pendingText);
+    s.pendingText.clear();
     std::erase_if(s.fingers, [](const Finger& f) {
         return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
     });

@@ -21,6 +21,7 @@
 // With simulateTouchWithMouse set and no real touch present, the primary mouse button
 // stands in for one touch with fingerId 0 (for playing on a desktop).
 // NOTE: main thread only.
+#include <string>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -31,7 +32,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // The keyboard keys the game reads on desktops (the platform layer maps its own codes); Back
 // is also a phone's back button.
-enum class Key { Space, Minus, Plus, Left, Right, Back, Count };
+enum class Key { Space, Minus, Plus, Left, Right, Back, Backspace, Enter, Count };
 
 // One finger on the screen as seen in the current frame.
 struct Touch {
@@ -69,8 +70,14 @@ public:
     // from the user (scrolling up), x > 0 to the right; (0, 0) when it did not turn.
     static glm::vec2 MouseScrollDelta();
 
-    // Whether the key was pressed since the previous frame (auto-repeats excluded).
+    // Whether the key was pressed since the previous frame (auto-repeats excluded, except
+    // for Backspace, which repeats while held).
     static bool GetKeyDown(Key key);
+    // The text typed since the previous frame (UTF-8), for a text field that has the focus.
+    static const std::string& TypedText();
+    // Asks the platform for text entry (the on-screen keyboard on a phone) while true.
+    static void SetTextInputWanted(bool wanted);
+    static bool TextInputWanted();
 
     // The value of a named virtual axis; 0 for a name never set.
     static float GetAxis(std::string_view name);
@@ -87,8 +94,10 @@ public:
     static void InjectMouseButton(int button, bool down);
     // Wheel movement in notches; movements gathered before a BeginFrame add up.
     static void InjectMouseScroll(glm::vec2 delta);
-    // A key went down (not an auto-repeat).
+    // A key went down.
     static void InjectKeyDown(Key key);
+    // Text typed (UTF-8).
+    static void InjectText(std::string_view text);
 
     // Whether the platform's back action (a phone's back button; Escape on a desktop) was
     // pressed since the previous frame. Several presses between two frames count once.

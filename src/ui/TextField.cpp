@@ -1,0 +1,77 @@
+#include "ui/TextField.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Label.h"
+
+namespace {
+size_t Characters(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+} // namespace
+
+void TextField::SetText(std::string text) {
+    _text.clear();
+    // Whole characters up to the limit; control characters never enter a name.
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) continue;
+        if ((c & 0xC0) != 0x80 && Characters(_text) >= maxCharacters) break;
+        _text += static_cast<char>(c);
+    }
+    Refresh();
+}
+
+void TextField::Focus() {
+    _focused = true;
+    eng::Input::SetTextInputWanted(true);
+    Refresh();
+}
+
+void TextField::Blur() {
+    if (!_focused) return;
+    _focused = false;
+    eng::Input::SetTextInputWanted(false);
+    Refresh();
+}
+
+void TextField::OnPointerClick(eng::PointerEventData&) { Focus(); }
+
+void TextField::OnDisable() { Blur(); }
+
+void TextField::Update() {
+    if (!_focused) return;
+    using eng::Input;
+    using eng::Key;
+    if (!Input::TypedText().empty()) SetText(_text + Input::TypedText());
+    if (Input::GetKeyDown(Key::Backspace) && !_text.empty()) {
+        size_t cut = _text.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(_text[cut]) & 0xC0) == 0x80) --cut;
+        _text.erase(cut);
+    }
+    if (Input::GetKeyDown(Key::Back)) {
+        Blur();
+        return;
+    }
+    if (Input::GetKeyDown(Key::Enter)) {
+        Blur();
+        if (onSubmit) onSubmit(_text);
+        return;
+    }
+    Refresh();
+}
+
+void TextField::Refresh() {
+    eng::Label* l = label.Get();
+    if (!l) return;
+    const bool caret = _focused && std::fmod(eng::Time::UnscaledTimeAsDouble(), 1.0) < 0.6;
+    if (_text.empty() && !_focused)
+        l->text = "<color=#FFFFFF80>" + placeholder + "</color>";
+    else
+        l->text = _text + (caret ? "|" : (_focused ? " " : ""));
+    l->richText = _text.empty() && !_focused;
+}
