@@ -47,6 +47,10 @@ struct AppOptions {
     // the portrait design size fitted to the display.
     int windowWidth = 0;
     int windowHeight = 0;
+    // Multisampling of the window's framebuffer (4x smooths the fighters' edges); 0 turns
+    // it off for slow devices (--no-msaa). A driver that has no multisampled framebuffer
+    // opens the window without it and says so.
+    int msaaSamples = 4;
     // Largest side --window accepts.
     static constexpr int maxWindowSide = 16384;
 };

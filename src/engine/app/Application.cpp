@@ -201,7 +201,7 @@ public:
 
     int Run() {
         std::string error;
-        if (!_window.Open(error, {_options.windowWidth, _options.windowHeight})) {
+        if (!_window.Open(error, {_options.windowWidth, _options.windowHeight}, _options.msaaSamples)) {
             Log::Error(error);
             return static_cast<int>(ExitCode::Failure);
         }

@@ -54,10 +54,10 @@ struct OptionSpec {
     OptionKind kind;
 };
 constexpr OptionSpec kOptions[] = {
-    {"--headless", OptionKind::Flag}, {"--gallery", OptionKind::Flag},      {"--skip-logo", OptionKind::Flag},
-    {"--offline", OptionKind::Flag},  {"--help", OptionKind::Flag},         {"-h", OptionKind::Flag},
-    {"--frames", OptionKind::Frames}, {"--screenshot", OptionKind::Path},   {"--data-dir", OptionKind::Path},
-    {"--seed", OptionKind::Seed},     {"--window", OptionKind::WindowSize},
+    {"--headless", OptionKind::Flag}, {"--gallery", OptionKind::Flag},  {"--skip-logo", OptionKind::Flag},
+    {"--offline", OptionKind::Flag},  {"--help", OptionKind::Flag},     {"-h", OptionKind::Flag},
+    {"--no-msaa", OptionKind::Flag},  {"--frames", OptionKind::Frames}, {"--screenshot", OptionKind::Path},
+    {"--data-dir", OptionKind::Path}, {"--seed", OptionKind::Seed},     {"--window", OptionKind::WindowSize},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -126,6 +126,10 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
             }
             if (name == "--offline") {
                 result.options.offline = true;
+                continue;
+            }
+            if (name == "--no-msaa") {
+                result.options.msaaSamples = 0;
                 continue;
             }
             CommandLineResult help;
@@ -223,6 +227,7 @@ std::string CommandLine::Usage(std::string_view program, const std::vector<Subco
             "                     1080x1920, phone sizes); on a smaller display it is scaled\n"
             "                     down keeping its shape, and says so; default: 720x1280\n"
             "                     fitted to the display\n"
+            "  --no-msaa          draw without multisampling (4x by default), for slow devices\n"
             "  -h, --help         print this text and exit\n";
     if (!subcommands.empty()) {
         text += "\nCommands (everything after the command goes to it):\n";

@@ -93,7 +93,7 @@ std::string Window::NoDisplayMessage(const std::string& display) {
     return text;
 }
 
-bool Window::Open(std::string& error, glm::ivec2 requested) {
+bool Window::Open(std::string& error, glm::ivec2 requested, int msaaSamples) {
     BS_ASSERT(!IsOpen());
     if (IsOpen()) return true;
 
@@ -115,20 +115,36 @@ bool Window::Open(std::string& error, glm::ivec2 requested) {
                      std::to_string(available.y) + " usable); opened at " + std::to_string(size.x) + "x" +
                      std::to_string(size.y) + ", the same shape scaled down");
     }
-    _window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!_window) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
+    // With multisampling first; a driver without a multisampled visual or context fails
+    // the window or the context, and then it is opened again without.
+    for (int samples : {msaaSamples > 1 ? msaaSamples : 0, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        _window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (_window) _context = SDL_GL_CreateContext(_window);
+        if (_context) break;
+        const bool windowFailed = !_window;
+        const std::string why = SDL_GetError();
         Close();
-        return false;
-    }
-    _context = SDL_GL_CreateContext(_window);
-    if (!_context) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-        Close();
+        if (samples > 1) {
+            Log::Warning(std::to_string(samples) + "x multisampling not available (" + why +
+                         "); the window opens without it");
+            continue;
+        }
+        error = windowFailed ? "cannot open the window: " + why
+                             : "cannot create an OpenGL 3.3 core context: " + why;
         return false;
     }
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    _samples = 0;
+    if (int buffers = 0; SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 && buffers > 0)
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &_samples);
+    if (msaaSamples > 1 && _samples <= 1)
+        Log::Info("the window's framebuffer is not multisampled (the driver gave none)");
+#if defined(GL_MULTISAMPLE) // desktop GL; GLES always resolves a multisampled framebuffer
+    if (_samples > 1) glEnable(GL_MULTISAMPLE);
+#endif
     // A window manager may still refuse the size; then the game lays out for what it got.
     if (glm::ivec2 got = Size(); asked && got != size) {
         Log::Warning("asked for a " + std::to_string(size.x) + "x" + std::to_string(size.y) +
@@ -136,7 +152,7 @@ bool Window::Open(std::string& error, glm::ivec2 requested) {
     }
 
     Log::Info(std::string("video driver ") + SDL_GetCurrentVideoDriver() + ", " + GlString(GL_RENDERER) +
-              ", " + GlString(GL_VERSION));
+              ", " + GlString(GL_VERSION) + (_samples > 1 ? ", " + std::to_string(_samples) + "x MSAA" : ""));
     return true;
 }
 

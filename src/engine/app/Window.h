@@ -29,7 +29,9 @@ public:
     // its offscreen driver and run with no window anyone can see: that is refused (error
     // starts with NoDisplayMessage()) unless SDL_VIDEODRIVER names the driver explicitly
     // (SDL_VIDEODRIVER=offscreen draws through EGL without X on purpose).
-    bool Open(std::string& error, glm::ivec2 requested = {0, 0});
+    // `msaaSamples` > 1 asks for a multisampled framebuffer; when the driver has none the
+    // window opens without it and a log line says so (Samples() tells what it got).
+    bool Open(std::string& error, glm::ivec2 requested = {0, 0}, int msaaSamples = 0);
     bool IsOpen() const { return _window != nullptr; }
 
     // Presents the back buffer.
@@ -42,6 +44,8 @@ public:
     glm::ivec2 DrawableSize() const;
 
     SDL_Window* Handle() const { return _window; }
+    // Samples per pixel of the window's framebuffer (0: not multisampled).
+    int Samples() const { return _samples; }
 
     // `design` scaled down, keeping its shape, to fit inside `share` of `available`
     // (never scaled up); each side at least 1.
@@ -57,6 +61,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _vsyncWarned = false;
+    int _samples = 0;
 };
 
 } // namespace eng

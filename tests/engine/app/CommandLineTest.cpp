@@ -137,6 +137,12 @@ TEST(CommandLineTest, WindowTakesWidthByHeightInEitherCase) {
     }
 }
 
+TEST(CommandLineTest, MultisamplingIsFourTimesUnlessTurnedOff) {
+    EXPECT_EQ(CommandLine::Parse({}).options.msaaSamples, 4);
+    EXPECT_EQ(CommandLine::Parse({"--no-msaa"}).options.msaaSamples, 0);
+    EXPECT_EQ(CommandLine::Parse({"--no-msaa=1"}).action, Action::Error);
+}
+
 TEST(CommandLineTest, HelpWinsOverLaterArgumentsButNotEarlierMistakes) {
     EXPECT_EQ(CommandLine::Parse({"--help"}).action, Action::Help);
     EXPECT_EQ(CommandLine::Parse({"-h"}).action, Action::Help);
@@ -167,8 +173,8 @@ TEST(CommandLineTest, FirstPositionalWordSelectsASubcommandThatGetsTheRest) {
 TEST(CommandLineTest, UsageListsEveryOptionAndSubcommand) {
     const std::string usage = CommandLine::Usage("battle-sandbox", {{"sim", "run battles headless"}});
     for (const char* word : {"battle-sandbox", "--headless", "--skip-logo", "--offline", "BS_OFFLINE=1",
-                             "--window WxH", "--frames N", "--screenshot PATH", "--data-dir DIR", "--seed N",
-                             "--help", "0x5EED", "sim", "run battles headless"}) {
+                             "--window WxH", "--no-msaa", "--frames N", "--screenshot PATH", "--data-dir DIR",
+                             "--seed N", "--help", "0x5EED", "sim", "run battles headless"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(usage.back(), '\n');

@@ -179,5 +179,25 @@ TEST(WindowTest, FitToDisplayKeepsThePhoneShapeAndNeverGrows) {
     EXPECT_EQ(Window::FitToDisplay({1080, 1920}, {1080, 1920}, 1.0), glm::ivec2(1080, 1920));
 }
 
+// Multisampling as asked: off gives a plain framebuffer, 4x what the driver has (never a
+// failed window; the software driver of the test display has 4x).
+TEST(WindowTest, MultisamplingIsAskedForAndOffWhenTurnedOff) {
+    { BS_NEED_WINDOW(); }
+    for (int asked : {0, 4}) {
+        SCOPED_TRACE(asked);
+        Window window;
+        std::string error;
+        ASSERT_TRUE(window.Open(error, {64, 96}, asked)) << error;
+        if (asked == 0) {
+            EXPECT_EQ(window.Samples(), 0);
+        } else {
+            EXPECT_TRUE(window.Samples() == 0 || window.Samples() >= 2) << window.Samples();
+            GLint samples = 0;
+            glGetIntegerv(GL_SAMPLES, &samples);
+            EXPECT_EQ(samples, window.Samples()) << "what the context itself reports";
+        }
+    }
+}
+
 } // namespace
 } // namespace eng
