@@ -38,5 +38,7 @@ void CameraController::Zoom(float increment) { SetCameraDistance(CameraDistance(
 void CameraController::FrameBattle() {
     if (battleCameraDistance <= 0) return;
     SetCameraDistance(battleCameraDistance);
+    if (eng::VirtualCamera* cam = vCam.Get(); cam && battleCameraPitch > 0)
+        cam->thirdPersonFollow.pitch = battleCameraPitch;
     if (eng::Transform* pivot = cameraFollow.Get()) pivot->SetPosition(battlePivotPosition);
 }

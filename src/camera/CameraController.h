@@ -34,6 +34,8 @@ public:
     float maxCameraDistance = 0;
     // The view FrameBattle moves to: the follow distance (0: stay) and the pivot's position.
     float battleCameraDistance = 0;
+    // The battle view's pitch in degrees, low enough to show some sky (0: keep the pitch).
+    float battleCameraPitch = 0;
     glm::vec3 battlePivotPosition{0.0f};
 
     // Slides the pivot against `movement` (x, y, z in the pivot's local space), faster the

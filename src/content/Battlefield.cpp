@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/UnitController.h"
+#include "content/Scenery.h"
 #include "engine/cameras/CameraBrain.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/GameObject.h"
@@ -217,6 +218,7 @@ Battlefield BuildBattlefield(int maxUnits) {
         r.material = GroundMaterial();
     });
     field.ground = &ground;
+    Scenery::Build();
 
     // Sun.
     eng::GameObject& sun = eng::GameObject::Create("Sun");

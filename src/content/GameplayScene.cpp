@@ -41,6 +41,7 @@ void GameplayScene::AddCameraRig(const Battlefield& field) {
         c.minCameraDistance = kMinCameraDistance;
         c.maxCameraDistance = kMaxCameraDistance;
         c.battleCameraDistance = kBattleDistance;
+        c.battleCameraPitch = kBattlePitch;
         c.battlePivotPosition = {0, 0, kBattlePivotZ};
     });
 }

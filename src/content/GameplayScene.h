@@ -18,6 +18,8 @@ public:
     // Where the camera goes when the battle starts: closer, over the middle where the teams
     // meet, so a fighter is more than 25 x 40 pixels on a 720 x 1280 screen.
     static constexpr float kBattleDistance = 21;
+    // Low enough that the top of the battle view shows the hills and some sky.
+    static constexpr float kBattlePitch = 22;
     static constexpr float kBattlePivotZ = -1;
     // The free camera's limits: the pivot's ground rectangle and the follow distance.
     static constexpr float kPivotMinX = -20, kPivotMaxX = 20;

@@ -166,7 +166,7 @@ inline void AsReturningPlayer(eng::PreferenceStore& store, GameData record = {})
 template <class Script>
 Outcome RunGame(const std::function<void(eng::PreferenceStore&)>& prepare,
                 const std::function<void(eng::PreferenceStore&)>& afterRun,
-                const std::function<void(Script&)>& setUp = {}) {
+                const std::function<void(Script&)>& setUp = {}, glm::ivec2 window = {0, 0}) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("bs-e2e-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
@@ -194,6 +194,8 @@ Outcome RunGame(const std::function<void(eng::PreferenceStore&)>& prepare,
         // The script counts frames; the game must not see a slow machine's long frames.
         options.fixedClock = true;
         options.scriptedInput = true; // only the script moves the pointer
+        options.windowWidth = window.x;
+        options.windowHeight = window.y;
         EXPECT_EQ(eng::Application::Run(options), 0);
     }
     if (afterRun) afterRun(eng::PreferenceStore::Shared());
