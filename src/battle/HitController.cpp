@@ -53,7 +53,7 @@ void HitController::ShowHit(const Unit& attacker, const glm::vec3& at) {
     auto* ps = fx ? fx->GetComponent<eng::ParticleSystem>() : nullptr;
     if (!ps) return;
     const glm::vec4 color = hitFxColors[attacker.Side() == UnitSide::Red ? 1 : 0];
-    ps->main.startColor = {color, glm::mix(color, glm::vec4(1.0f), 0.5f)};
+    ps->main.startColor = {color, glm::mix(color, glm::vec4(1.0f), 0.7f)};
     ps->Play();
 }
 

@@ -349,11 +349,11 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root,
         h.unit = &unit;
         h.bloodFxTemplate = &UnitTemplates::Blood();
         h.hitFxTemplate = &UnitTemplates::HitPuff();
-        // The team colours lifted towards white, so a puff reads on either team's clothes.
+        // The team colours lifted well towards white, so a puff reads on either team's clothes.
         for (int s = 0; s < 2; ++s) {
             const LookPart teamPart{"", B::Chest, PartTone::Team, {}, {}};
             h.hitFxColors[s] =
-                glm::mix(HumanoidLook::ColorOf(teamPart, static_cast<LookSkin>(s)), glm::vec4(1.0f), 0.35f);
+                glm::mix(HumanoidLook::ColorOf(teamPart, static_cast<LookSkin>(s)), glm::vec4(1.0f), 0.45f);
         }
     });
     for (const BodySpec& spec : Bodies()) {
@@ -746,17 +746,17 @@ void BuildHitPuff(eng::GameObject& root) {
         ps.main.duration = 0.1f;
         ps.main.loop = false;
         ps.main.playOnAwake = false;
-        ps.main.startLifetime = {0.18f, 0.3f};
+        ps.main.startLifetime = {0.22f, 0.36f};
         ps.main.startSpeed = {1.2f, 2.6f};
-        ps.main.startSize = {0.1f, 0.2f};
+        ps.main.startSize = {0.2f, 0.34f};
         ps.main.gravityModifier = 0.15f;
         ps.main.simulationSpace = eng::ParticleSystemSimulationSpace::World;
         ps.main.maxParticles = 16;
         ps.emission.rateOverTime = 0;
-        ps.emission.bursts = {eng::ParticleSystem::Burst{0.0f, 7, 1, 0.01f}};
+        ps.emission.bursts = {eng::ParticleSystem::Burst{0.0f, 8, 1, 0.01f}};
         ps.shape.shapeType = eng::ParticleSystemShapeType::Sphere;
         ps.shape.radius = 0.04f;
-        ps.overLifetime.sizeAtEnd = 1.6f;
+        ps.overLifetime.sizeAtEnd = 1.4f;
         ps.overLifetime.colorAtEnd = {1, 1, 1, 0};
     });
     root.AddComponent<FxDespawnOnStop>();

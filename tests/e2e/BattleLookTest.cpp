@@ -72,7 +72,7 @@ private:
     eng::Routine WaitForResult(PlayScreen& play) {
         co_await WaitFor([&] { return play.endPanelAnimator->GetBool(AnimatorParam::End); }, 1200,
                          "the result panel");
-        co_await Frames(90);
+        co_await Frames(40); // the title in place, before the leaderboard comes up over it
     }
 
     eng::Routine Script() override {
