@@ -1,7 +1,10 @@
 #include "battle/BattleRecord.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -47,15 +50,25 @@ const char* UnitSideName(UnitSide side) { return side == UnitSide::Blue ? "blue"
 
 std::string UnitConfigHash(const UnitConfigGroup& types) {
     Fnv f;
-    // NOTE: every field that changes how a unit fights belongs here, so a battle file from
-    // another configuration is refused rather than replayed as a different battle.
-    for (const UnitConfig& u : types.unitConfigs) {
-        f.Text(u.id);
-        f.Text(u.unitTemplate);
-        for (float v : {u.maxHealth, u.attackDamage, u.magicDamage, u.armor, u.magicResistance,
-                        u.attackCooldown, u.attackRange, u.movementSpeed, u.knockBackForce, u.impulseForce})
-            f.Float(v);
-    }
+    // Every field that can change how a unit fights, by name and value, so a battle file
+    // from another configuration is refused rather than replayed as a different battle.
+    // UnitConfig::VisitFields lists every field; the names make a new field change the hash
+    // even while its value is the default.
+    for (const UnitConfig& u : types.unitConfigs)
+        UnitConfig::VisitFields([&](const char* name, auto member, bool fightsWith) {
+            if (!fightsWith) return;
+            f.Text(name);
+            using Field = std::remove_cvref_t<decltype(u.*member)>;
+            if constexpr (std::is_same_v<Field, std::string>)
+                f.Text(u.*member);
+            else if constexpr (std::is_same_v<Field, float>)
+                f.Float(u.*member);
+            else {
+                static_assert(std::is_integral_v<Field>, "a unit field of a type the hash cannot read");
+                const std::int64_t v = u.*member;
+                f.Bytes(&v, sizeof v);
+            }
+        });
     return f.Hex();
 }
 

@@ -63,7 +63,8 @@ struct BattleRecord {
     static std::optional<BattleRecord> FromJson(const std::string& text, std::string& error);
 };
 
-// A 64-bit hash (16 hex digits) of every unit type's configuration, in list order.
+// A 64-bit hash (16 hex digits) of every unit type's configuration, in list order: every
+// field UnitConfig::VisitFields marks as able to change a battle (not names, icons, prices).
 std::string UnitConfigHash(const UnitConfigGroup& types);
 // 16 hex digits hashing the exact bits of every fighter's position and health and the game
 // time since the battle started: two battles with equal fingerprints ended the same, bit for bit.

@@ -138,10 +138,49 @@ TEST_F(ReplayTest, AFighterOfAnUnknownTypeIsSkippedAndTheRestPlaced) {
 }
 
 TEST_F(ReplayTest, AChangedConfigurationChangesTheHashAndTheReplayIsRefused) {
+    // Each field of a type, changed alone; only the shown name, the icon and the price
+    // cannot change a battle.
+    struct Case {
+        const char* field;
+        void (*change)(UnitConfig&);
+        bool changesBattle;
+    };
+    const Case cases[] = {
+        {"id", [](UnitConfig& u) { u.id += "2"; }, true},
+        {"unitName", [](UnitConfig& u) { u.unitName += "!"; }, false},
+        {"unitTemplate", [](UnitConfig& u) { u.unitTemplate = "RangedUnit"; }, true},
+        {"icon", [](UnitConfig& u) { u.icon += "_alt"; }, false},
+        {"maxHealth", [](UnitConfig& u) { u.maxHealth += 1; }, true},
+        {"attackDamage", [](UnitConfig& u) { u.attackDamage += 1; }, true},
+        {"magicDamage", [](UnitConfig& u) { u.magicDamage += 1; }, true},
+        {"armor", [](UnitConfig& u) { u.armor += 1; }, true},
+        {"magicResistance", [](UnitConfig& u) { u.magicResistance += 1; }, true},
+        {"attackCooldown", [](UnitConfig& u) { u.attackCooldown += 0.01f; }, true},
+        {"attackRange", [](UnitConfig& u) { u.attackRange += 0.1f; }, true},
+        {"movementSpeed", [](UnitConfig& u) { u.movementSpeed += 0.1f; }, true},
+        {"knockBackForce", [](UnitConfig& u) { u.knockBackForce += 1; }, true},
+        {"impulseForce", [](UnitConfig& u) { u.impulseForce += 1; }, true},
+        {"price", [](UnitConfig& u) { u.price += 100; }, false},
+        {"swingReach", [](UnitConfig& u) { u.swingReach += 0.5f; }, true},
+        {"swingArc", [](UnitConfig& u) { u.swingArc += 10; }, true},
+        {"slamRadius", [](UnitConfig& u) { u.slamRadius += 0.5f; }, true},
+        {"slamLift", [](UnitConfig& u) { u.slamLift += 1; }, true},
+        {"shotSpeed", [](UnitConfig& u) { u.shotSpeed += 1; }, true},
+    };
+    // A new field needs its own case here.
+    std::vector<std::string> listed, tested;
+    UnitConfig::VisitFields([&](const char* name, auto, bool) { listed.push_back(name); });
+    for (const Case& c : cases) tested.push_back(c.field);
+    EXPECT_EQ(tested, listed);
+    const std::string original = UnitConfigHash(types);
+    EXPECT_EQ(original, UnitConfigHash(UnitConfigGroup(types)));
+    for (const Case& c : cases) {
+        UnitConfigGroup changed = types;
+        c.change(changed.unitConfigs.back());
+        EXPECT_EQ(UnitConfigHash(changed) != original, c.changesBattle) << c.field;
+    }
     UnitConfigGroup changed = types;
-    changed.unitConfigs[0].attackDamage += 1;
-    EXPECT_NE(UnitConfigHash(changed), UnitConfigHash(types));
-    EXPECT_EQ(UnitConfigHash(types), UnitConfigHash(UnitConfigGroup(types)));
+    changed.unitConfigs[0].swingArc += 10;
 
     BattleRecord r;
     r.seed = 1;
