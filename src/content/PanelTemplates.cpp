@@ -65,10 +65,11 @@ eng::Sprite CoinSprite() {
 // A gold padlock: a ring-shaped shackle over a rounded body with a dark keyhole.
 void BuildPadlock(eng::Transform& parent, glm::vec2 at, float side) {
     eng::Sprite shackle = eng::Sprite::Rounded(side * 0.3f);
+    shackle.fill = false;
     shackle.outlineWidth = side * 0.13f;
-    shackle.outlineColor = Palette::coin;
+    shackle.outlineColor = kCoinEdge;
     eng::Image& ring = eng::UiBuilder::CreateImage("Shackle", parent, at + glm::vec2(0, side * 0.36f),
-                                                   {side * 0.62f, side * 0.7f}, glm::vec4(0.0f), shackle);
+                                                   {side * 0.62f, side * 0.7f}, Palette::coin, shackle);
     ring.raycastTarget = false;
     eng::Sprite bodySprite = eng::Sprite::Rounded(side * 0.14f);
     bodySprite.bottomEdge = side * 0.08f;

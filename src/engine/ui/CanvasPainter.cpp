@@ -345,7 +345,8 @@ void DrawImage(ImDrawList* dl, const Image& image, const Rect& r, const Frame& f
     }
 
     glm::vec2 faceLo = lo;
-    if (s.bottomEdge > 0.0f && s.shape != ImageShape::Circle && s.shape != ImageShape::Star && !partial) {
+    if (s.bottomEdge > 0.0f && s.shape != ImageShape::Circle && s.shape != ImageShape::Star && !partial &&
+        s.fill) {
         const float edge = std::min(s.bottomEdge * scale, size.y * 0.5f);
         const glm::vec4 dark(glm::vec3(color) * s.bottomEdgeShade, color.a);
         FillShape(dl, s.shape, lo, hi, rounding, f, Col(dark));
@@ -362,7 +363,7 @@ void DrawImage(ImDrawList* dl, const Image& image, const Rect& r, const Frame& f
         dl->AddImageRounded(reinterpret_cast<ImTextureID>(texture), f.Im({faceLo.x, hi.y}),
                             f.Im({hi.x, faceLo.y}), ImVec2(s.uvRect.x, s.uvRect.w),
                             ImVec2(s.uvRect.z, s.uvRect.y), col, rounding);
-    } else {
+    } else if (s.fill) {
         FillShape(dl, s.shape, faceLo, hi, rounding, f, col);
     }
     if (s.gradient) {

@@ -26,6 +26,10 @@ struct Sprite {
     // Corner radius of RoundedRectangle (clamped to half the shorter side).
     float cornerRadius = 24.0f;
 
+    // Whether the inside is painted; false draws only the outline (a ring, a frame), in the
+    // outline colour at the image colour's alpha.
+    bool fill = true;
+
     // An outline drawn along the edge, inside it; 0 for none.
     float outlineWidth = 0.0f;
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};

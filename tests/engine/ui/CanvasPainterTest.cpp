@@ -53,6 +53,27 @@ TEST_F(CanvasPainterTest, ShapesLandWhereTheirRectsAreOnTheScreen) {
     ExpectBounds(stats.drawnBounds, {-50, -150}, {250, 50});
 }
 
+// An unfilled outlined shape (a padlock's shackle) is drawn as its ring alone: the full
+// rect, fewer vertices than the filled one, nothing when the image is transparent.
+TEST_F(CanvasPainterTest, UnfilledShapesDrawOnlyTheirOutline) {
+    auto ring = [&](bool fill, float alpha) {
+        eng::Sprite sprite = eng::Sprite::Rounded(40);
+        sprite.fill = fill;
+        sprite.outlineWidth = 12;
+        sprite.outlineColor = {1, 0.8f, 0.2f, 1};
+        Image& image = UiBuilder::CreateImage("Ring", *root, {0, 0}, {120, 160}, {1, 1, 1, alpha}, sprite);
+        const eng::CanvasPainter::Stats stats = Paint();
+        image.GetGameObject().SetActive(false);
+        return stats;
+    };
+    const auto filled = ring(true, 1), hollow = ring(false, 1);
+    EXPECT_EQ(hollow.graphics, 1);
+    ExpectBounds(hollow.drawnBounds, {-60, -80}, {60, 80});
+    EXPECT_GT(hollow.vertices, 0);
+    EXPECT_LT(hollow.vertices, filled.vertices);
+    EXPECT_EQ(ring(false, 0).vertices, 0);
+}
+
 TEST_F(CanvasPainterTest, FillsCutTheShapeFromTheirOrigin) {
     struct Case {
         const char* name;
