@@ -24,6 +24,7 @@
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/TeamsReadyGate.h"
 #include "ui/MoneyTween.h"
+#include "ui/ScrollIndicator.h"
 #include "ui/SpawnUnitButton.h"
 #include "ui/ToggleButton.h"
 #include "ui/ZelButton.h"
@@ -32,10 +33,13 @@ namespace {
 
 using Palette = PanelTemplates::Palette;
 
-constexpr glm::vec2 kToggleSize{240, 280};
+// Three toggles and four tenths of the next are in view, so the cut one says there are more.
+constexpr glm::vec2 kToggleSize{200, 280};
+constexpr float kToggleSpacing = 20;
+constexpr glm::vec2 kEraserSize{160, 280};
 constexpr glm::vec2 kBarSize{1020, 340};
 // The window of unit toggles: the bar less the eraser, the divider and the gaps.
-constexpr float kViewportWidth = kBarSize.x - kToggleSize.x - 6 - 2 * 30 - 40;
+constexpr float kViewportWidth = kBarSize.x - kEraserSize.x - 6 - 2 * 30 - 40;
 // The side columns' buttons (x 924-1064 on the right).
 constexpr glm::vec2 kColumnButton{140, 140};
 
@@ -44,13 +48,32 @@ void BuildUnitButtonSlot(eng::GameObject& root) {
     PanelTemplates::CreateSpawnUnitButton("Button", root.GetTransform(), {0, 0}, kToggleSize);
 }
 
+// A round dark button-like marker at an edge of the toggle window with a white chevron
+// pointing out of it (`direction` -1 left, +1 right): there is more that way. Not a target:
+// taps go through to the toggle under it.
+eng::GameObject& BuildMoreMarker(eng::Transform& parent, float x, float direction) {
+    eng::Image& disc =
+        eng::UiBuilder::CreateImage(direction < 0 ? "More Left" : "More Right", parent, {x, 0}, {64, 64},
+                                    {0.05f, 0.07f, 0.16f, 0.72f}, eng::Sprite::CircleShape());
+    disc.raycastTarget = false;
+    for (const float turn : {45.0f, -45.0f}) {
+        // Two bars meeting at the tip, each turned away from the pointing direction.
+        const glm::vec2 at{direction * -4, turn > 0 ? 9.0f : -9.0f};
+        eng::Image& bar = eng::UiBuilder::CreateImage("Chevron", disc.GetTransform(), at, {28, 9},
+                                                      glm::vec4(1.0f), eng::Sprite::Rounded(4.5f));
+        bar.raycastTarget = false;
+        bar.GetTransform().SetLocalEulerAngles({0, 0, direction * -turn});
+    }
+    return disc.GetGameObject();
+}
+
 // An eraser drawn from two rounded blocks, tilted.
 void BuildEraserIcon(eng::Transform& parent) {
-    eng::Image& body = eng::UiBuilder::CreateImage("Eraser Icon", parent, {0, 40}, {128, 70},
+    eng::Image& body = eng::UiBuilder::CreateImage("Eraser Icon", parent, {0, 40}, {108, 60},
                                                    ScreenParts::Hex(0xFF8FA3), eng::Sprite::Rounded(18));
     body.raycastTarget = false;
     body.GetTransform().SetLocalEulerAngles({0, 0, 30});
-    eng::Image& sleeve = eng::UiBuilder::CreateImage("Sleeve", body.GetTransform(), {-30, 0}, {44, 74},
+    eng::Image& sleeve = eng::UiBuilder::CreateImage("Sleeve", body.GetTransform(), {-26, 0}, {38, 64},
                                                      ScreenParts::Hex(0x2F7DFF), eng::Sprite::Rounded(10));
     sleeve.raycastTarget = false;
 }
@@ -97,7 +120,7 @@ void BuildPanel(eng::GameObject& root) {
         eng::UiBuilder::CreateRect("Units", viewport.GetTransform(), {0, 0}, {0, kToggleSize.y});
     ScreenParts::Pin(units, {0, 0.5f}, {0, 0});
     units.GetGameObject().AddComponent<eng::HorizontalLayoutGroup>([](eng::HorizontalLayoutGroup& g) {
-        g.spacing = 24;
+        g.spacing = kToggleSpacing;
         g.childAlignment = eng::TextAnchor::MiddleCenter;
     });
     units.GetGameObject().AddComponent<eng::ContentSizeFitter>(
@@ -108,16 +131,35 @@ void BuildPanel(eng::GameObject& root) {
         s.horizontal = true;
         s.vertical = false;
     });
+    // More toggles than fit: a thumb on a track under them and a chevron at the edge with more.
+    const float trackY = -(kToggleSize.y + 40) / 2 + 9;
+    eng::Image& track = eng::UiBuilder::CreateImage("Scroll Track", viewport.GetTransform(), {0, trackY},
+                                                    {kViewportWidth - 40, 10}, glm::vec4(1, 1, 1, 0.16f),
+                                                    eng::Sprite::Rounded(5));
+    track.raycastTarget = false;
+    eng::Image& thumb = eng::UiBuilder::CreateImage("Thumb", track.GetTransform(), {0, 0}, {100, 10},
+                                                    Palette::coin, eng::Sprite::Rounded(5));
+    thumb.raycastTarget = false;
+    ScreenParts::Pin(*thumb.GetGameObject().GetComponent<eng::RectTransform>(), {0, 0.5f}, {0, 0});
+    eng::GameObject& moreLeft = BuildMoreMarker(viewport.GetTransform(), -kViewportWidth / 2 + 38, -1);
+    eng::GameObject& moreRight = BuildMoreMarker(viewport.GetTransform(), kViewportWidth / 2 - 38, 1);
+    view.AddComponent<ScrollIndicator>([&](ScrollIndicator& s) {
+        s.scroll = view.GetComponent<eng::ScrollRect>();
+        s.track = track.GetGameObject().GetComponent<eng::RectTransform>();
+        s.thumb = thumb.GetGameObject().GetComponent<eng::RectTransform>();
+        s.moreLeft = &moreLeft;
+        s.moreRight = &moreRight;
+    });
     eng::Image& divider = eng::UiBuilder::CreateImage("Divider", buttons.GetTransform(), {0, 0}, {6, 220},
                                                       glm::vec4(1, 1, 1, 0.18f), eng::Sprite::Rounded(3));
     divider.raycastTarget = false;
     eng::RectTransform& eraserSlot =
-        eng::UiBuilder::CreateRect("Eraser Slot", buttons.GetTransform(), {0, 0}, kToggleSize);
+        eng::UiBuilder::CreateRect("Eraser Slot", buttons.GetTransform(), {0, 0}, kEraserSize);
     ToggleButton& eraser =
-        PanelTemplates::CreateToggle("Eraser", eraserSlot.GetTransform(), "", {0, 0}, kToggleSize);
+        PanelTemplates::CreateToggle("Eraser", eraserSlot.GetTransform(), "", {0, 0}, kEraserSize);
     BuildEraserIcon(eraser.GetTransform());
     eng::Label& eraserName = PanelTemplates::CreateText(
-        "Name", eraser.GetTransform(), "ERASER", 44, {0, -kToggleSize.y * 0.3f}, {kToggleSize.x * 0.9f, 60});
+        "Name", eraser.GetTransform(), "ERASER", 36, {0, -kEraserSize.y * 0.3f}, {kEraserSize.x * 0.9f, 60});
     eraserName.raycastTarget = false;
 
     // Above the bar: clear and start.

@@ -1,10 +1,13 @@
 #include "content/UnitPortraits.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "battle/Unit.h"
+#include "content/HumanoidLook.h"
+#include "content/UnitTemplates.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -82,12 +85,15 @@ void UnitPortraits::Ensure(const std::vector<UnitConfig>& unitConfigs) {
 
         auto texture = std::make_shared<eng::RenderTexture>(kSize, kSize);
         eng::GameObject& cameraObject = eng::GameObject::Create("Portrait Camera", &studio->GetTransform());
-        cameraObject.GetTransform().SetPosition(at + glm::vec3(-0.6f, 1.75f, -1.8f));
-        cameraObject.GetTransform().LookAt(at + glm::vec3(0, 1.45f, 0));
+        // Head and shoulders whatever the build: a giant's camera stands back and up as far
+        // as the giant is larger.
+        const float scale = std::max(1.0f, UnitTemplates::LookOf(config.unitTemplate).bodyScale);
+        cameraObject.GetTransform().SetPosition(at + glm::vec3(-0.6f, 1.75f, -1.8f) * scale);
+        cameraObject.GetTransform().LookAt(at + glm::vec3(0, 1.45f, 0) * scale);
         cameraObject.AddComponent<eng::Camera>([&](eng::Camera& c) {
             c.fieldOfView = 30;
             c.nearClipPlane = 0.5f;
-            c.farClipPlane = 12;
+            c.farClipPlane = 12 * scale;
             c.clearFlags = eng::CameraClearFlags::SolidColor;
             c.backgroundColor = glm::vec4(0.0f);
             c.depth = -100;

@@ -162,7 +162,7 @@ inline void AsReturningPlayer(eng::PreferenceStore& store, GameData record = {})
 // Boots the real game with the player's data in a fresh folder, lets `prepare` set up the
 // store first, runs the Script of a `Script` component to its end and returns what it
 // reached. `setUp` fills the script's own fields; `afterRun` sees the store the run left,
-// before the folder is removed.
+// before the folder is removed. `window` is the window's size (0 x 0: the default).
 template <class Script>
 Outcome RunGame(const std::function<void(eng::PreferenceStore&)>& prepare,
                 const std::function<void(eng::PreferenceStore&)>& afterRun,

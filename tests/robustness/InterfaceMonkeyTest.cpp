@@ -82,9 +82,10 @@ namespace {
 // Long enough for the random taps to reach every control of the eight-type unit bar and the
 // purchase popup as well as the battle screens.
 constexpr int kDefaultFrames = 6000;
-// A seed whose default run reaches every control the run must cover (with the main screen and
-// its popups in reach, 0x5EED17 no longer taps a spectate button).
-constexpr uint32_t kDefaultSeed = 12;
+// A seed whose default run reaches every control the run must cover (with the main screen,
+// its popups and the army presets in reach and four unit toggles in view, 0x5EED17, 12 and
+// 17 no longer tap them all; the run also follows the unit types' figures in units.json).
+constexpr uint32_t kDefaultSeed = 21;
 // Frames a fade may run past its duration before the screen counts as stuck.
 constexpr int kFadeMarginFrames = 6;
 constexpr int kBootFrames = 60 * 20;

@@ -86,9 +86,12 @@ TEST_F(ArrangeTeamScreenTest, DragsPlaceUnitsInBothZonesAndTheEraserAndClearRemo
     EXPECT_EQ(static_cast<int>(Controller().BlueUnits().size()), blue);
     for (const auto& u : Controller().RedUnits()) EXPECT_EQ(u->Config(), &Type(1));
 
-    // Touches on the interface place nothing, even over the zone's ground behind the bar.
+    // Touches on the interface place nothing, even over the zone's ground behind the bar (on
+    // the divider between the toggles and the eraser: a toggle may be a locked type's offer).
     const int placed = UnitCount();
-    Tap(CentreOf(*Screen().btnLayout) + glm::vec2(0, 60));
+    eng::Transform* divider = Screen().GetTransform().Find("Bar/Buttons/Divider");
+    ASSERT_NE(divider, nullptr);
+    Tap(CentreOf(*divider->GetGameObject().GetComponent<eng::RectTransform>()));
     EXPECT_EQ(UnitCount(), placed);
 
     Tap(Eraser());
