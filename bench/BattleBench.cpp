@@ -1,12 +1,12 @@
-// Whole headless battles of 100, 250, 500 and 1000 units in all (two thirds melee, one third
-// ranged, half a side each): the cost of one whole game step (AI, hits, physics, ragdolls,
-// animation) as median and p99 ms, beside the naive physics reference measured in the same
-// process (NaiveScene.h: bare Bullet, a capsule and every bone in the broadphase, moved
-// every step; timed right after the battle), game seconds simulated per wall second, the peak memory of the
-// game (taken before the reference is built), and heap allocations per step. One frame per physics step, 1/50
-// s each. Each size runs twice: on one thread, and with the engine's worker pool at its default size
-// (BS_THREADS, else up to 4) taking the passes it runs in parallel (contact tests, bounding boxes, animation
-// poses). The reference is always one thread.
+// Whole headless battles of 100, 250, 500 and 1000 units in all (every unit type of
+// assets/config/units.json in turn, half a side each): the cost of one whole game step (AI, hits, physics,
+// ragdolls, animation) as median and p99 ms, beside the naive physics reference measured in the same process
+// (NaiveScene.h: bare Bullet, a capsule and every bone in the broadphase, moved every step; timed right after
+// the battle), game seconds simulated per wall second, the peak memory of the game (taken before the
+// reference is built), and heap allocations per step. One frame per physics step, 1/50 s each. Each size runs
+// twice: on one thread, and with the engine's worker pool at its default size (BS_THREADS, else up to 4)
+// taking the passes it runs in parallel (contact tests, bounding boxes, animation poses). The reference is
+// always one thread.
 //
 // The mass death: 500 units fight; once the battle runs, half of them are killed over one
 // second through the unit's own damage and death path (ragdoll hand-over, models, events),
@@ -55,35 +55,6 @@ constexpr int kWarmupSteps = 25;    // first contacts, caches
 constexpr int kMeasuredSteps = 500; // 10 game seconds
 constexpr int kNaiveSteps = 200;
 
-UnitConfigGroup Types() {
-    UnitConfigGroup g;
-    UnitConfig m;
-    m.id = "melee";
-    m.unitTemplate = std::string(UnitTemplates::kMelee);
-    m.maxHealth = 120;
-    m.attackDamage = 18;
-    m.armor = 20;
-    m.magicResistance = 10;
-    m.attackCooldown = 0.6f;
-    m.attackRange = 1.6f;
-    m.movementSpeed = 4.5f;
-    m.knockBackForce = 8;
-    m.impulseForce = 4;
-    UnitConfig r = m;
-    r.id = "ranged";
-    r.unitTemplate = std::string(UnitTemplates::kRanged);
-    r.maxHealth = 80;
-    r.attackDamage = 10;
-    r.magicDamage = 6;
-    r.armor = 5;
-    r.magicResistance = 25;
-    r.attackCooldown = 1.0f;
-    r.attackRange = 9;
-    r.movementSpeed = 3.5f;
-    g.unitConfigs = {m, r};
-    return g;
-}
-
 // The process's peak resident memory since the last ResetPeakRss (Linux's VmHWM), in MB.
 double PeakRssMb() {
     if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
@@ -120,20 +91,20 @@ class BattleScene {
 public:
     explicit BattleScene(int perSide) {
         PrepareSimulation();
-        static const UnitConfigGroup types = Types();
         eng::Random::InitState(11);
         eng::Time::SetFixedDeltaTime(kStep);
         TimeManager::Instance();
-        // Loaded here rather than by the first hit sound inside the timed steps.
-        ConfigManager::Instance();
+        // The game's unit types; loaded here also so that the first hit sound inside the timed
+        // steps does not load the configuration.
+        const std::vector<UnitConfig>& types = ConfigManager::Instance()->gameCfg.unitConfigGroup.unitConfigs;
         _field = BuildBattlefield(2 * perSide);
         // The battle simulator's zones and grid, as deep and then as wide as the army needs;
-        // two of every three fighters of the first type, the third of the second.
+        // every type of the game in turn.
         if (FitSimZones(_field, perSide) < perSide)
             std::fprintf(stderr, "battle-bench: the play area holds fewer than %d a side\n", perSide);
         _world.Frame(kStep);
         std::vector<const UnitConfig*> order;
-        for (int i = 0; i < perSide; ++i) order.push_back(&types.unitConfigs[i % 3 == 2 ? 1 : 0]);
+        for (int i = 0; i < perSide; ++i) order.push_back(&types[static_cast<size_t>(i) % types.size()]);
         for (eng::BoxCollider* zone : {_field.blueZone, _field.redZone})
             if (const int placed = PlaceUnits(*_field.controller, *zone, order, false); placed < perSide) {
                 std::fprintf(stderr, "battle-bench: placed %d of %d a side\n", placed, perSide);
