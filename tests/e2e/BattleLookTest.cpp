@@ -25,6 +25,7 @@
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/PlayScreen.h"
 #include "screens/SpecUnitButton.h"
+#include "ui/GUIManager.h"
 #include "ui/ToggleButton.h"
 #include "ui/ZelButton.h"
 
@@ -121,9 +122,18 @@ private:
         EXPECT_EQ(play.endPanelTitle->text, PlayScreen::ResultTitle(BattleResult::BlueWin));
         co_await Snap("5-result-blue.png");
         co_await WaitFor([] { return PopupLeaderboard::Instance() != nullptr; }, 600, "the leaderboard");
-        co_await Frames(60);
-        if (PopupLeaderboard* board = PopupLeaderboard::Instance())
-            if (board->continueButton) co_await Tap(*board->continueButton);
+        co_await WaitFor(
+            [] {
+                const PopupLeaderboard* board = PopupLeaderboard::Instance();
+                return board && board->continueButton &&
+                       board->continueButton->GetGameObject().IsActiveInHierarchy();
+            },
+            600, "the leaderboard's CONTINUE");
+        if (_failed) co_return Quit();
+        co_await Frames(30);
+        co_await Tap(*PopupLeaderboard::Instance()->continueButton);
+        co_await WaitFor([] { return !GUIManager::Instance()->GetTopPopup(); }, 120,
+                         "the leaderboard to close");
         co_await Frames(30);
         co_await Tap(ChildButton(*play.endPanelAnimator, "Window/Restart"));
         co_await WaitFor(Interactive<ArrangeTeamScreen>, kBootFrames, "the arrange-team screen again");
