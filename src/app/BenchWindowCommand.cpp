@@ -43,13 +43,15 @@ namespace {
 
 const char* kUsage =
     "usage: battle-sandbox bench-window [--units N] [--frames N] [--warmup N] [--seed N] [--json PATH]\n"
+    "                               [--no-msaa]\n"
     "Boots the game in its window, places N fighters (half per side, the unit types in turn),\n"
     "starts the battle and times --frames frames on the fixed 1/60 s clock after --warmup ones.\n"
     "Prints the median and 99th percentile of the frame's wall time split into our own CPU time\n"
     "(the interface's draw-list build included) and the time inside GL (submission and swap),\n"
     "the process CPU time (the driver's threads included), draw calls and triangles, then the\n"
     "start-up time to the interactive arrange-team screen and the peak resident memory.\n"
-    "Defaults: --units 200 --frames 600 --warmup 30 --seed 1.\n";
+    "Defaults: --units 200 --frames 600 --warmup 30 --seed 1, the window 4x multisampled\n"
+    "(--no-msaa: not, as on a slow device with multisampling turned off).\n";
 
 // Frames the boot may take before the run gives up (a software GPU draws slowly).
 constexpr int kBootFrames = 60 * 60;
@@ -395,6 +397,7 @@ int RunBenchWindowCommand(const std::vector<std::string>& args) {
         });
         eng::AppOptions app;
         app.frames = kBootFrames + options.warmup + options.frames + 10;
+        if (!options.msaa) app.msaaSamples = 0;
         status = eng::Application::Run(app);
         eng::Application::SetFrameObserver({});
     }

@@ -7,6 +7,7 @@
 //   --warmup N    battle frames run before measuring (default 30)
 //   --seed N      seed of the random source (default 1)
 //   --json PATH   also write the figures as JSON
+//   --no-msaa     draw without the window's 4x multisampling (as the play command's option)
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,7 @@ struct BenchWindowOptions {
     int warmup = 30;
     std::uint32_t seed = 1;
     std::filesystem::path jsonPath;
+    bool msaa = true;
 
     // What the command line asks for: run, print the usage text, or stop with `error`.
     struct Parsed {
@@ -48,6 +50,10 @@ struct BenchWindowOptions {
             }
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& name = args[i];
+            if (name == "--no-msaa") {
+                options.msaa = false;
+                continue;
+            }
             const bool known = name == "--units" || name == "--frames" || name == "--warmup" ||
                                name == "--seed" || name == "--json";
             if (!known) return fail("unknown option '" + name + "'");

@@ -50,11 +50,12 @@ TEST(BenchWindowOptionsTest, GoodArgumentsFillTheOptionsAndHelpWinsAnywhere) {
     EXPECT_EQ(defaults.units, 200);
     EXPECT_EQ(defaults.frames, 600);
     EXPECT_TRUE(defaults.jsonPath.empty());
+    EXPECT_TRUE(defaults.msaa);
 
     BenchWindowOptions options;
     const auto parsed =
         BenchWindowOptions::Parse({"--units", "500", "--frames", "7", "--warmup", "0", "--seed", "4294967295",
-                                   "--json", "out/a b.json", "--units", "2"},
+                                   "--json", "out/a b.json", "--no-msaa", "--units", "2"},
                                   options);
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
     EXPECT_EQ(parsed.ExitCode(), 0);
@@ -63,6 +64,7 @@ TEST(BenchWindowOptionsTest, GoodArgumentsFillTheOptionsAndHelpWinsAnywhere) {
     EXPECT_EQ(options.warmup, 0);
     EXPECT_EQ(options.seed, 4294967295u);
     EXPECT_EQ(options.jsonPath, "out/a b.json");
+    EXPECT_FALSE(options.msaa) << "a flag, between options with values";
 
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
                                                  {"--units", "50", "-h"},
