@@ -74,9 +74,12 @@ std::string UnitConfigHash(const UnitConfigGroup& types) {
 
 std::string BattleFingerprint(const UnitController& controller) {
     Fnv f;
-    // Game time since the start: the same battle starts at different clock times.
-    const double time = eng::Time::TimeAsDouble() - controller.Stats().StartTime();
-    f.Bytes(&time, sizeof time);
+    // How long the battle ran, in physics steps and frames: counts, not the game clock, whose
+    // difference between the end and the start rounds differently for a battle started later.
+    const BattleStats& stats = controller.Stats();
+    const std::int64_t ran[] = {eng::Time::FixedStepCount() - stats.StartStep(),
+                                eng::Time::FrameCount() - stats.StartFrame()};
+    f.Bytes(ran, sizeof ran);
     for (const auto* list : {&controller.BlueUnits(), &controller.RedUnits()})
         for (const eng::Ref<Unit>& ref : *list) {
             const Unit* u = ref.Get();

@@ -66,7 +66,8 @@ struct BattleRecord {
 // A 64-bit hash (16 hex digits) of every unit type's configuration, in list order: every
 // field UnitConfig::VisitFields marks as able to change a battle (not names, icons, prices).
 std::string UnitConfigHash(const UnitConfigGroup& types);
-// 16 hex digits hashing the exact bits of every fighter's position and health and the game
-// time since the battle started: two battles with equal fingerprints ended the same, bit for bit.
+// 16 hex digits hashing the exact bits of every fighter's position and health and the
+// physics steps and frames since the battle started: two battles with equal fingerprints ended the same, bit
+// for bit.
 std::string BattleFingerprint(const UnitController& controller);
 const char* UnitSideName(UnitSide side);

@@ -21,6 +21,8 @@ void BattleStats::Begin(const std::vector<eng::Ref<Unit>>& blue, const std::vect
     _fighters.clear();
     _living.clear();
     _start = eng::Time::TimeAsDouble();
+    _startStep = eng::Time::FixedStepCount();
+    _startFrame = eng::Time::FrameCount();
     LivingPoint first;
     for (const auto* list : {&blue, &red}) {
         int index = 0;

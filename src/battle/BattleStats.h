@@ -7,6 +7,7 @@
 // The battle controller owns one and starts it with the battle; it listens to the hit
 // controllers' relay and to the fighters' death relays until the next start or the
 // controller's end. Times are game seconds since the start.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ public:
     float Duration() const { return _living.empty() ? 0 : _living.back().time; }
     // The game time (Time::TimeAsDouble) at which counting began.
     double StartTime() const { return _start; }
+    // The physics step and frame counts (Time::FixedStepCount, Time::FrameCount) at which
+    // counting began: exact measures of how long the battle has run, whenever it started.
+    int64_t StartStep() const { return _startStep; }
+    int64_t StartFrame() const { return _startFrame; }
 
 private:
     FighterStats* Find(const Unit* unit);
@@ -75,5 +80,6 @@ private:
     std::vector<FighterStats> _fighters;
     std::vector<LivingPoint> _living;
     double _start = 0;
+    int64_t _startStep = 0, _startFrame = 0;
     bool _counting = false;
 };

@@ -11,7 +11,13 @@
 
 #include "app/BattleSimulator.h"
 #include "app/SimCommand.h"
+#include "battle/BattleStarter.h"
+#include "battle/TimeManager.h"
+#include "battle/UnitController.h"
+#include "content/Battlefield.h"
+#include "engine/core/Time.h"
 #include "engine/core/WorkerPool.h"
+#include "engine/core/World.h"
 #include "engine/platform/AssetPath.h"
 #include "game/ConfigManager.h"
 
@@ -118,6 +124,30 @@ TEST_F(ReplayTest, ARecordedMixedBattleIsFoughtAgainBitForBitOnAnyNumberOfThread
         return j.substr(from, to - from);
     };
     EXPECT_EQ(figures(again), figures(first)) << "the same figures, fighter by fighter";
+}
+
+TEST_F(ReplayTest, ABattleStartedLaterInGameTimeEndsWithTheSameFingerprint) {
+    // The window starts a battle after minutes of menus, the simulator at once: the end's
+    // fingerprint must not depend on the game clock at the start.
+    SimOptions options;
+    options.blue.units = {{"melee", 2}, {"ranged", 1}};
+    options.red.units = {{"ranged", 1}, {"melee", 2}};
+    options.maxSeconds = 120;
+    eng::WorkerPool::Shared().SetThreads(1);
+    const SimReport first = RunBattle(options, types, 8);
+    ASSERT_FALSE(first.record.fingerprint.empty()) << first.result;
+
+    eng::World world;
+    eng::Time::SetFixedDeltaTime(0.02f);
+    TimeManager::Instance();
+    Battlefield field = BuildBattlefield(options.maxUnits);
+    for (int i = 0; i < 600; ++i) world.Frame(1.0 / 60);
+    std::string fingerprint;
+    field.controller->onBattleEnd.AddListener(
+        &fingerprint, 1, [&](BattleResult) { fingerprint = BattleFingerprint(*field.controller); });
+    BattleStarter::Create(first.record, types, nullptr);
+    for (int frame = 0; fingerprint.empty() && frame < 60 * 120; ++frame) world.Frame(1.0 / 60);
+    EXPECT_EQ(fingerprint, first.record.fingerprint);
 }
 
 TEST_F(ReplayTest, AFighterOfAnUnknownTypeIsSkippedAndTheRestPlaced) {
