@@ -16,6 +16,14 @@
 #include "foundation/EventGlobalManager.h"
 #include "game/ConfigManager.h"
 #include "game/GameManager.h"
+#include "popups/PopupConsent.h"
+#include "popups/PopupInterAdsNotif.h"
+#include "popups/PopupNoInternet.h"
+#include "popups/PopupNotification.h"
+#include "popups/PopupQuit.h"
+#include "popups/PopupRate.h"
+#include "popups/PopupSetting.h"
+#include "popups/PopupTutorial.h"
 #include "rewards/PopupChestRoom.h"
 #include "rewards/PopupLeaderboard.h"
 #include "ui/GUIManager.h"
@@ -41,6 +49,26 @@ const std::vector<Entry>& Entries() {
              user.KeyCount(UserData::MaxKeyCount);
              PopupChestRoom::Show();
          }},
+        {"PopupSetting",
+         [](UserData&) {
+             // Sound on, vibration off: both states of the switches at once.
+             if (GameManager* gm = GameManager::Instance()) {
+                 gm->data.setting.soundVolume = 1;
+                 gm->data.setting.haptic = false;
+             }
+             PopupSetting::Show();
+         }},
+        {"PopupRate",
+         [](UserData&) {
+             // Three of five lit: the lit and the unlit star side by side.
+             if (PopupRate* rate = PopupRate::Show()) rate->OnClickRate(2);
+         }},
+        {"PopupConsent", [](UserData&) { PopupConsent::Show(nullptr); }},
+        {"PopupNotification", [](UserData&) { PopupNotification::Show(PopupRate::kThanks, 30); }},
+        {"PopupNoInternet", [](UserData&) { PopupNoInternet::Show(); }},
+        {"PopupTutorial", [](UserData&) { PopupTutorial::Show(); }},
+        {"PopupInterAdsNotif", [](UserData&) { PopupInterAdsNotif::Show(nullptr, 9); }},
+        {"PopupQuit", [](UserData&) { PopupQuit::Show(); }},
     };
     return entries;
 }

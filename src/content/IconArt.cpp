@@ -35,30 +35,22 @@ void IconArt::House(eng::Transform& parent, glm::vec2 at, float size, const glm:
 }
 
 void IconArt::Speaker(eng::Transform& parent, glm::vec2 at, float size, const glm::vec4& color) {
-    Part(parent, at + glm::vec2(-size * 0.3f, 0), {size * 0.22f, size * 0.34f}, color,
+    Part(parent, at + glm::vec2(-size * 0.34f, 0), {size * 0.2f, size * 0.32f}, color,
          eng::Sprite::Rounded(size * 0.04f));
     // The cone: a square turned on its corner, half of it behind the box.
-    Part(parent, at + glm::vec2(-size * 0.12f, 0), glm::vec2(size * 0.46f), color,
+    Part(parent, at + glm::vec2(-size * 0.16f, 0), glm::vec2(size * 0.42f), color,
          eng::Sprite::Rounded(size * 0.05f), 45.0f);
-    for (int i = 0; i < 2; ++i) {
-        eng::Sprite wave = eng::Sprite::CircleShape();
-        wave.outlineWidth = size * 0.07f;
-        wave.outlineColor = color;
-        const float d = size * (0.5f + 0.3f * i);
-        Part(parent, at + glm::vec2(size * 0.05f, 0), glm::vec2(d), glm::vec4(0.0f), wave);
-    }
-    // The waves' left halves would cross the cone: covered by it again.
-    Part(parent, at + glm::vec2(-size * 0.12f, 0), glm::vec2(size * 0.46f), color,
-         eng::Sprite::Rounded(size * 0.05f), 45.0f);
+    // The sound: bars growing away from the cone (an outline on a clear fill is not drawn).
+    for (int i = 0; i < 3; ++i)
+        Part(parent, at + glm::vec2(size * (0.16f + 0.15f * i), 0),
+             {size * 0.08f, size * (0.22f + 0.16f * i)}, color, eng::Sprite::Rounded(size * 0.04f));
 }
 
 void IconArt::Vibration(eng::Transform& parent, glm::vec2 at, float size, const glm::vec4& color) {
-    eng::Sprite phone = eng::Sprite::Rounded(size * 0.1f);
-    phone.outlineWidth = size * 0.08f;
-    phone.outlineColor = color;
-    Part(parent, at, {size * 0.42f, size * 0.72f}, glm::vec4(0.0f), phone);
-    Part(parent, at + glm::vec2(0, -size * 0.24f), glm::vec2(size * 0.08f), color,
-         eng::Sprite::CircleShape());
+    // A phone: a solid body with a dark screen, shaking bars on both sides.
+    Part(parent, at, {size * 0.42f, size * 0.72f}, color, eng::Sprite::Rounded(size * 0.1f));
+    Part(parent, at + glm::vec2(0, size * 0.04f), {size * 0.28f, size * 0.48f},
+         glm::vec4(0.16f, 0.2f, 0.32f, 1.0f), eng::Sprite::Rounded(size * 0.04f));
     for (float side : {-1.0f, 1.0f})
         for (int i = 0; i < 2; ++i)
             Part(parent, at + glm::vec2(side * size * (0.34f + 0.13f * i), 0),

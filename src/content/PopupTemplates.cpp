@@ -49,8 +49,11 @@ eng::Image& Shade(eng::Transform& root) {
     return shade;
 }
 
+// Opaque: the buttons and the reward column behind a popup must not show through its text.
 eng::Transform& Window(eng::Transform& root, glm::vec2 size, glm::vec2 at = {0, 0}) {
-    return PanelTemplates::CreatePanelWindow("Window", root, at, size);
+    eng::Transform& window = PanelTemplates::CreatePanelWindow("Window", root, at, size);
+    if (eng::Image* back = window.GetGameObject().GetComponent<eng::Image>()) back->color.a = 1.0f;
+    return window;
 }
 
 eng::Label& Title(eng::Transform& window, const std::string& text, float top, float width) {

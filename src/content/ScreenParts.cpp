@@ -72,11 +72,14 @@ TeamCountLabel& ScreenParts::CreateScoreboard(eng::Transform& parent, glm::vec2 
 }
 
 eng::Label& ScreenParts::CreateHint(eng::Transform& parent, float top, const char* text) {
-    eng::Image& pill = eng::UiBuilder::CreateImage(
-        "Hint", parent, {0, 0}, {880, 92}, glm::vec4(0.06f, 0.09f, 0.18f, 0.55f), eng::Sprite::Rounded(46));
+    // As wide as the centre column between the side columns of round buttons (x 170-910).
+    eng::Image& pill =
+        eng::UiBuilder::CreateImage("Hint", parent, {0, 0}, {kHintWidth, 92},
+                                    glm::vec4(0.06f, 0.09f, 0.18f, 0.55f), eng::Sprite::Rounded(46));
     pill.raycastTarget = false;
     Pin(*pill.GetRectTransform(), {0.5f, 1}, {0, top});
-    eng::Label& label = PanelTemplates::CreateText("Text", pill.GetTransform(), text, 40, {0, 0}, {840, 80});
+    eng::Label& label =
+        PanelTemplates::CreateText("Text", pill.GetTransform(), text, 40, {0, 0}, {kHintWidth - 40, 80});
     label.raycastTarget = false;
     label.autoSize = true;
     label.fontSizeMax = 40;

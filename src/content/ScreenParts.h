@@ -27,6 +27,9 @@ struct ScreenParts {
     // A pill with the living fighters of each team ("● 5  VS  4 ●"), pinned at `anchor`.
     static TeamCountLabel& CreateScoreboard(eng::Transform& parent, glm::vec2 anchor, glm::vec2 offset,
                                             glm::vec2 size);
+    // The hint's width: the centre column between the side columns (x 170-910 of 1080),
+    // with room for its pulse (12%).
+    static constexpr float kHintWidth = 660.0f;
     // A translucent pill across the top, `top` below the top edge (negative), saying `text`.
     static eng::Label& CreateHint(eng::Transform& parent, float top, const char* text);
     // Fades the screen in and out on real time.

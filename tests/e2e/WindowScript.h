@@ -196,6 +196,11 @@ Outcome RunGame(const std::function<void(eng::PreferenceStore&)>& prepare,
         options.scriptedInput = true; // only the script moves the pointer
         options.windowWidth = window.x;
         options.windowHeight = window.y;
+        // Without a size of the test's own, BS_E2E_WINDOW=720x1280 sizes the window for a look
+        // at the shots at one phone size.
+        if (const char* size = std::getenv("BS_E2E_WINDOW"); size && window == glm::ivec2(0, 0))
+            if (std::sscanf(size, "%dx%d", &options.windowWidth, &options.windowHeight) != 2)
+                options.windowWidth = options.windowHeight = 0;
         EXPECT_EQ(eng::Application::Run(options), 0);
     }
     if (afterRun) afterRun(eng::PreferenceStore::Shared());

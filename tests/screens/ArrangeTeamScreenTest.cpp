@@ -49,6 +49,30 @@ TEST_F(ArrangeTeamScreenTest, OpensWithOneOffTogglePerUnitTypeAndTheEraser) {
         EXPECT_EQ(static_cast<SpawnUnitButton&>(Toggle(i)).unitName->text, Type(i).unitName);
 }
 
+// The hint lies in the centre column, clear of the reward buttons on the left and of home
+// and help on the right, even at its widest pulse.
+TEST_F(ArrangeTeamScreenTest, TheHintFitsBetweenTheSideColumns) {
+    const eng::Rect hint = Screen()
+                               .GetTransform()
+                               .Find("Hint")
+                               ->GetGameObject()
+                               .GetComponent<eng::RectTransform>()
+                               ->GetScreenBounds();
+    const float pulse = ArrangeTeamScreen::HintPulse(0.175f);
+    const float half = hint.width * 0.5f * pulse, centre = hint.x + hint.width * 0.5f;
+    EXPECT_GE(centre - half, 170.0f);
+    EXPECT_LE(centre + half, 910.0f);
+    for (const char* column : {"Home", "Help"}) {
+        const eng::Rect button = Screen()
+                                     .GetTransform()
+                                     .Find(column)
+                                     ->GetGameObject()
+                                     .GetComponent<eng::RectTransform>()
+                                     ->GetScreenBounds();
+        EXPECT_LT(centre + half, button.x) << column;
+    }
+}
+
 TEST_F(ArrangeTeamScreenTest, OnlyOneToggleIsOnAndTheControllerGoesStraightToItsMode) {
     Tap(Toggle(0));
     EXPECT_EQ(TogglesOn(Screen()), std::vector<ToggleButton*>{&Toggle(0)});
