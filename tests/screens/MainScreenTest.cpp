@@ -2,6 +2,9 @@
 // screens and popups, headless, with the pointer injected through the real ray caster.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "camera/CameraController.h"
 #include "engine/platform/Reachability.h"
 #include "engine/ui/CanvasGroup.h"
 #include "popups/PopupNoInternet.h"
@@ -62,6 +65,20 @@ TEST_F(MainScreenTest, HomeLeadsToTheMainScreenAndStartWithAnEmptySideBackToArra
     EXPECT_EQ(PlayScreen::Instance(), nullptr) << "a battle with an empty side could never end";
 }
 
+TEST_F(MainScreenTest, TheCameraCirclesWhileTheMainScreenIsOpenAndComesBackOnLeaving) {
+    const eng::Transform& pivot = *CameraController::Instance()->cameraFollow;
+    const glm::quat framed = pivot.GetRotation();
+    MainScreen& main = GoHome();
+    Frame(60);
+    const float turned = glm::degrees(glm::angle(glm::inverse(framed) * pivot.GetRotation()));
+    EXPECT_NEAR(turned, MainScreen::kCircleDegreesPerSecond * 1.5f, 1.0f) << "30 frames home, 60 here";
+    Tap(Control(main, "Start")); // an empty side: back to arranging
+    Frame(30);
+    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(framed) * pivot.GetRotation())), 0.0f, 0.01f);
+    Frame(60);
+    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(framed) * pivot.GetRotation())), 0.0f, 0.01f);
+}
+
 TEST_F(MainScreenTest, StartWithBothTeamsGoesStraightIntoTheirBattle) {
     PlaceBothTeams();
     MainScreen& main = GoHome();
@@ -71,6 +88,7 @@ TEST_F(MainScreenTest, StartWithBothTeamsGoesStraightIntoTheirBattle) {
     EXPECT_EQ(gui->GetCurrentScreen(), PlayScreen::Instance());
     EXPECT_EQ(MainScreen::Instance(), nullptr);
     EXPECT_EQ(PlayScreen::Instance()->SpecUnitButtons().size(), 1u);
+    EXPECT_EQ(PlayScreen::Instance()->Battle().placements.size(), 2u) << "recorded for WATCH AGAIN";
     EXPECT_TRUE(dynamic_cast<const UCNavigateState*>(Controller().CurrentState()));
 }
 
