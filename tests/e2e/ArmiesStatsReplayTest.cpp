@@ -23,6 +23,8 @@
 #include "engine/platform/PreferenceStore.h"
 #include "foundation/AnimatorParam.h"
 #include "game/ConfigManager.h"
+#include "game/Database.h"
+#include "game/FlowFlags.h"
 #include "game/GameManager.h"
 #include "screens/ArmyPresetsPanel.h"
 #include "screens/ArrangeTeamScreen.h"
@@ -180,6 +182,14 @@ TEST(ArmiesStatsReplayTest, SaveLoadFightReadTheStatsAndWatchAgainToTheSameEnd) 
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     eng::PreferenceStore::SetSharedFile(data / eng::PreferenceStore::FileName);
+    {
+        // A returning player: the consent answered and the tutorial seen, so no first-launch
+        // popup covers the field the script places on.
+        GameData record;
+        record.user.isConsentUpdated = true;
+        Database::SaveData(record, eng::PreferenceStore::Shared());
+        FlowFlags{.tutorialSeen = true}.Save(eng::PreferenceStore::Shared());
+    }
     eng::DataDir::SetOverride(data);
     ASSERT_TRUE(ConfigManager::LoadAssets(eng::AssetPath::ConfigDir()).Ok());
     eng::Input::Reset();
