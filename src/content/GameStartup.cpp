@@ -2,6 +2,7 @@
 
 #include "game/SceneIndex.h"
 #include "popups/GameFlow.h"
+#include "rewards/RewardStartup.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/LoadingManager.h"
 #include "ui/AudioAssistant.h"
@@ -21,6 +22,8 @@ GameManager::StartupHooks GameStartup::Hooks() {
 
 void GameStartup::OnGameplayReady() {
     GameFlow::QueueStartupPopups();
+    // After the consent popup (queued first when it is due): the offline reward, the calendar.
+    RewardStartup::QueuePopups();
     ArrangeTeamScreen::Show();
     if (AudioAssistant* audio = AudioAssistant::Instance()) audio->PlayMusic("Bg", 0.3f, 0);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's own start-up steps, which the boot scene gives the game manager: once the
 // player record is loaded, the panel manager initialises; in the first frame the gameplay
-// scene loads, and once it has, the arrange-team screen opens and the music starts.
+// scene loads, and once it has, the arrange-team screen opens, the start-up reward popups
+// queue (RewardStartup) and the music starts.
 #include "game/GameManager.h"
 
 class GameStartup {
