@@ -81,12 +81,7 @@ private:
         co_await WaitFor(Interactive<ArrangeTeamScreen>, kBootFrames, "the arrange-team screen");
         if (_failed) co_return Quit();
         outcome->interactiveAtFrame = static_cast<int>(eng::Time::FrameCount());
-        // A new player's start-up popups (the daily calendar) are closed first.
-        co_await Frames(30);
-        while (GUIManager::Instance()->GetTopPopup()) {
-            GUIManager::Instance()->DismissTopPopup();
-            co_await Frames(30);
-        }
+        co_await CloseStartupPopups();
         ArrangeTeamScreen& arrange = *ArrangeTeamScreen::Instance();
         // One toggle per unit type, then the eraser.
         EXPECT_EQ(arrange.ToggleButtons().size(),

@@ -56,6 +56,7 @@ private:
     eng::Routine Script() override {
         co_await WaitFor(Interactive<ArrangeTeamScreen>, kBootFrames, "the arrange-team screen");
         if (_failed) co_return Quit();
+        co_await CloseStartupPopups();
         ArrangeTeamScreen& arrange = *ArrangeTeamScreen::Instance();
         UserData& user = GameManager::Instance()->data.user;
         EXPECT_EQ(user.KeyCount(), 2);
