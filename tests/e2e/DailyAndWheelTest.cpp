@@ -36,6 +36,7 @@
 #include "rewards/PopupLuckyWheel.h"
 #include "rewards/WheelItem.h"
 #include "screens/ArrangeTeamScreen.h"
+#include "ui/GUIManager.h"
 #include "ui/MoneyClaimFx.h"
 #include "ui/MoneyTween.h"
 #include "ui/ZelButton.h"
@@ -110,8 +111,17 @@ private:
     }
 
     eng::Routine Script() {
-        // 1. A new player: the calendar opens over the arrange-team screen, day 1 claimable.
-        co_await WaitFor(Shown<PopupDailyReward>, kBootFrames, "the daily calendar at start-up");
+        // 1. A new player: after the consent (answered here), the calendar opens over the
+        // arrange-team screen, day 1 claimable.
+        co_await WaitFor([] { return Shown<PopupDailyReward>() || GUIManager::Instance()->GetTopPopup(); },
+                         kBootFrames, "the first start-up popup");
+        while (!Shown<PopupDailyReward>() && GUIManager::Instance()->GetTopPopup() &&
+               GUIManager::Instance()->GetTopPopup()->GetId() != UiPanelType::PopupDailyReward) {
+            co_await Frames(30);
+            GUIManager::Instance()->DismissTopPopup();
+            co_await Frames(10);
+        }
+        co_await WaitFor(Shown<PopupDailyReward>, 600, "the daily calendar at start-up");
         if (_failed) co_return Quit();
         co_await Frames(20);
         co_await Shot("r01-daily.png");
@@ -128,6 +138,12 @@ private:
         PopupDailyReward::Instance()->Close();
         co_await WaitFor([] { return !PopupDailyReward::Instance(); }, 120, "the calendar to close");
         co_await Frames(40); // its closing animation
+        // Whatever start-up queued after it (the tutorial) is put away too.
+        while (GUIManager::Instance()->GetTopPopup()) {
+            co_await Frames(30);
+            GUIManager::Instance()->DismissTopPopup();
+            co_await Frames(40);
+        }
 
         // 2. The lucky wheel's free spin, through its entry button.
         eng::Transform* entry =

@@ -1143,11 +1143,19 @@ private:
                     break;
                 default: {
                     // Through its own way out (continue, refuse or close), else the back action.
+                    // The top popup's own control: another popup under it may have one of
+                    // the same name.
                     bool tapped = false;
-                    for (const Target& t : LiveTargets()) {
-                        if (t.name.ends_with("/Continue") || t.name.ends_with("/Refuse") ||
-                            t.name.ends_with("/Close")) {
-                            TapAt(t.bounds.Center());
+                    std::vector<eng::Selectable*> own;
+                    top->GetGameObject().GetComponentsInChildren(own);
+                    for (const eng::Selectable* c : own) {
+                        const std::string name = ControlName(c->GetGameObject());
+                        if (c->IsInteractable() && (name.ends_with("/Continue") ||
+                                                    name.ends_with("/Refuse") || name.ends_with("/Close"))) {
+                            TapAt(c->GetGameObject()
+                                      .GetComponent<eng::RectTransform>()
+                                      ->GetScreenBounds()
+                                      .Center());
                             tapped = true;
                             break;
                         }
