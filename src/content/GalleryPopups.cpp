@@ -25,7 +25,11 @@
 #include "popups/PopupSetting.h"
 #include "popups/PopupTutorial.h"
 #include "rewards/PopupChestRoom.h"
+#include "rewards/PopupDailyReward.h"
 #include "rewards/PopupLeaderboard.h"
+#include "rewards/PopupLuckyWheel.h"
+#include "rewards/PopupOfflineReward.h"
+#include "rewards/PopupOnlineReward.h"
 #include "ui/GUIManager.h"
 
 namespace {
@@ -69,6 +73,20 @@ const std::vector<Entry>& Entries() {
         {"PopupTutorial", [](UserData&) { PopupTutorial::Show(); }},
         {"PopupInterAdsNotif", [](UserData&) { PopupInterAdsNotif::Show(nullptr, 9); }},
         {"PopupQuit", [](UserData&) { PopupQuit::Show(); }},
+        {"PopupDailyReward",
+         [](UserData& user) {
+             // Three days claimed, the fourth claimable.
+             user.dailyRewardClaimedCount = 3;
+             user.lastDailyRewardClaimTime = DateTime::MinValue();
+             PopupDailyReward::Show();
+         }},
+        {"PopupLuckyWheel",
+         [](UserData& user) {
+             user.luckyWheelProgress = 4;
+             PopupLuckyWheel::Show();
+         }},
+        {"PopupOnlineReward", [](UserData&) { PopupOnlineReward::Show(); }},
+        {"PopupOfflineReward", [](UserData&) { PopupOfflineReward::Show(); }},
     };
     return entries;
 }

@@ -84,6 +84,7 @@ private:
     eng::Routine Script() {
         co_await WaitFor(Interactive<ArrangeTeamScreen>, kBootFrames, "the arrange-team screen");
         if (_failed) co_return Quit();
+        co_await CloseStartupPopups();
         ArrangeTeamScreen& arrange = *ArrangeTeamScreen::Instance();
 
         // 1. Both teams, of both free types.

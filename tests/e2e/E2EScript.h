@@ -81,6 +81,15 @@ protected:
     eng::Routine Frames(int n) {
         for (int i = 0; i < n; ++i) co_await eng::NextFrame{};
     }
+    // Closes the popups start-up queued over the first screen (a new player's daily calendar),
+    // each after it had time to open, until none is left.
+    eng::Routine CloseStartupPopups() {
+        co_await Frames(30);
+        while (GUIManager::Instance() && GUIManager::Instance()->GetTopPopup()) {
+            GUIManager::Instance()->DismissTopPopup();
+            co_await Frames(30);
+        }
+    }
     // Waits until `done` holds, failing the test after `maxFrames`.
     eng::Routine WaitFor(std::function<bool()> done, int maxFrames, const char* what) {
         for (int i = 0; i < maxFrames && !done(); ++i) co_await eng::NextFrame{};

@@ -87,6 +87,7 @@ private:
     eng::Routine Script() override {
         co_await WaitFor(Interactive<ArrangeTeamScreen>, kBootFrames, "the arrange-team screen");
         if (_failed) co_return Quit();
+        co_await CloseStartupPopups();
         ArrangeTeamScreen& arrange = *ArrangeTeamScreen::Instance();
         const std::vector<UnitConfig>& types = Types();
         if (types.size() < 8) {
