@@ -3,7 +3,6 @@
 #include "camera/NavigationUI.h"
 #include "content/ArmyPresetsTemplate.h"
 #include "content/CameraGestures.h"
-#include "content/ChestRoomTemplate.h"
 #include "content/IconArt.h"
 #include "content/PanelTemplates.h"
 #include "content/RewardPopupTemplates.h"
@@ -92,12 +91,7 @@ void BuildPanel(eng::GameObject& root) {
         ScreenParts::CreateHint(t, -ScreenParts::kSafeMargin - 200, ArrangeTeamScreen::kNavigateHint);
 
     // Left column: the reward entry buttons, top to bottom.
-    using Entry = RewardPopupTemplates::Entry;
-    float top = 240;
-    for (Entry entry : {Entry::Daily, Entry::LuckyWheel, Entry::OnlineGift}) {
-        RewardPopupTemplates::CreateEntryButton(t, entry, {16, top});
-        top += RewardPopupTemplates::kEntrySlot.y + 20;
-    }
+    RewardPopupTemplates::CreateRewardColumn(t);
 
     // Bottom: the bar of toggles.
     eng::Transform& bar = PanelTemplates::CreatePanelWindow("Bar", t, {0, 0}, kBarSize);
@@ -203,7 +197,6 @@ void BuildPanel(eng::GameObject& root) {
     start.onClick.AddListener([ref] {
         if (ArrangeTeamScreen* s = ref.Get()) s->StartBattle();
     });
-    ChestRoomTemplate::CreateEntryButtons(t);
     home.onClick.AddListener([ref] {
         if (ArrangeTeamScreen* s = ref.Get()) s->GoHome();
     });

@@ -3,6 +3,7 @@
 #include "content/PanelTemplates.h"
 #include "content/RewardIcons.h"
 #include "content/RewardPopupFrame.h"
+#include "content/RewardPopupTemplates.h"
 #include "content/RewardTemplates.h"
 #include "content/ScreenParts.h"
 #include "engine/core/GameObject.h"
@@ -29,11 +30,6 @@ constexpr glm::vec2 kWindowSize{980, 1480};
 constexpr float kChestCell = 270;
 constexpr float kChestGap = 30;
 constexpr float kGridY = -40;
-// The reward column: x 16-156; five slots share y 240-1280 from the top.
-constexpr float kColumnX = 86;
-constexpr float kColumnTop = 240;
-constexpr float kSlotHeight = (1280 - 240) / 5.0f;
-constexpr glm::vec2 kEntrySize{140, 170};
 const glm::vec4 kSlotInset{0.07f, 0.1f, 0.2f, 0.85f};
 
 eng::Label& Caption(eng::Transform& parent, std::string text, float size, glm::vec2 at, glm::vec2 box) {
@@ -138,17 +134,6 @@ void BuildPanel(eng::GameObject& root) {
     RewardPopupFrame::Animate(root, panel);
 }
 
-// A reward column button: a chunky button with an icon and a caption under it.
-ZelButton& EntryButton(eng::Transform& screen, const char* name, int slot) {
-    ZelButton& button =
-        PanelTemplates::CreateButton(name, screen, "", {0, 0}, kEntrySize, ScreenParts::Hex(0x3A4A78));
-    const float centreFromTop = kColumnTop + kSlotHeight * (slot + 0.5f);
-    ScreenParts::Pin(*eng::RectTransform::Of(button.GetGameObject()), {0, 1}, {kColumnX, -centreFromTop});
-    eng::RectTransform& rect = *eng::RectTransform::Of(button.GetGameObject());
-    rect.pivot = {0.5f, 0.5f};
-    return button;
-}
-
 } // namespace
 
 KeyStatus& ChestRoomTemplate::CreateKeyStrip(eng::Transform& parent) {
@@ -174,43 +159,49 @@ KeyStatus& ChestRoomTemplate::CreateKeyStrip(eng::Transform& parent) {
     });
 }
 
-void ChestRoomTemplate::CreateEntryButtons(eng::Transform& screen) {
-    ZelButton& chest = EntryButton(screen, "Chest Room", 3);
-    eng::Transform& c = chest.GetTransform();
-    RewardIcons::CreateChest(c, {0, 26}, 112);
+void ChestRoomTemplate::CreateChestRoomEntry(eng::Transform& screen, glm::vec2 topLeft) {
+    RewardPopupTemplates::Slot slot = RewardPopupTemplates::CreateEntrySlot(screen, "Chest Room", topLeft);
+    eng::Transform& c = slot.button.GetTransform();
+    RewardIcons::CreateChest(c, {0, 4}, 100);
+    slot.dot.GetTransform().SetAsLastSibling();
+    // The pill holds the key pips instead of a word.
     std::vector<eng::Ref<eng::Image>> pips;
     for (int i = 0; i < 3; ++i) {
-        eng::Image& pip = eng::UiBuilder::CreateImage("Key Pip", c, {(i - 1) * 34.0f, -50}, {26, 26},
-                                                      glm::vec4(1.0f), eng::Sprite::CircleShape());
+        eng::Image& pip =
+            eng::UiBuilder::CreateImage("Key Pip", slot.pill.GetTransform(), {(i - 1) * 36.0f, 0}, {26, 26},
+                                        glm::vec4(1.0f), eng::Sprite::CircleShape());
         pip.raycastTarget = false;
         pip.sprite.outlineWidth = 3;
         pip.sprite.outlineColor = glm::vec4(0, 0, 0, 0.35f);
         pips.emplace_back(&pip);
     }
-    ChestRoomButton& entry = chest.GetGameObject().AddComponent<ChestRoomButton>([&](ChestRoomButton& b) {
-        b.button = &chest;
-        b.face = chest.GetGameObject().GetComponent<eng::Image>();
+    slot.label.GetGameObject().SetActive(false);
+    ChestRoomButton& entry = slot.rect.GetGameObject().AddComponent<ChestRoomButton>([&](ChestRoomButton& b) {
+        b.button = &slot.button;
+        b.face = &slot.face;
         b.keyPips = pips;
+        b.notif = &slot.dot.GetGameObject();
     });
     eng::Ref<ChestRoomButton> ref(&entry);
-    chest.onClick.AddListener([ref] {
+    slot.button.onClick.AddListener([ref] {
         if (ChestRoomButton* b = ref.Get()) b->Open();
     });
+}
 
-    ZelButton& ranks = EntryButton(screen, "Leaderboard", 4);
-    eng::Transform& r = ranks.GetTransform();
-    eng::RectTransform& badgeRect = eng::UiBuilder::CreateRect("Badge", r, {0, 22}, {100, 100});
-    eng::Image& medal = eng::UiBuilder::CreateImage("Medal", badgeRect.GetTransform(), {0, 0}, {92, 92},
-                                                    Palette::coin, eng::Sprite::CircleShape());
+void ChestRoomTemplate::CreateLeaderboardEntry(eng::Transform& screen, glm::vec2 topLeft) {
+    RewardPopupTemplates::Slot slot = RewardPopupTemplates::CreateEntrySlot(screen, "Leaderboard", topLeft);
+    eng::Transform& r = slot.button.GetTransform();
+    eng::Image& medal =
+        eng::UiBuilder::CreateImage("Medal", r, {0, 4}, {84, 84}, Palette::coin, eng::Sprite::CircleShape());
     medal.raycastTarget = false;
     medal.sprite.outlineWidth = 7;
     medal.sprite.outlineColor = ScreenParts::Hex(0xC58A12);
-    eng::Image& star = eng::UiBuilder::CreateImage("Gem", medal.GetTransform(), {0, 0}, {36, 36},
+    eng::Image& star = eng::UiBuilder::CreateImage("Gem", medal.GetTransform(), {0, 0}, {34, 34},
                                                    ScreenParts::Hex(0xFFF1B8), eng::Sprite::Rounded(6));
     star.raycastTarget = false;
     star.GetTransform().SetLocalEulerAngles({0, 0, 45});
-    Caption(r, "RANK", 34, {0, -52}, {130, 44});
-    ranks.onClick.AddListener([] { PopupLeaderboard::Show(0); });
+    slot.label.text = "Rank";
+    slot.button.onClick.AddListener([] { PopupLeaderboard::Show(0); });
 }
 
 void ChestRoomTemplate::Register() {

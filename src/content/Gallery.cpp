@@ -8,6 +8,7 @@
 #include "content/GalleryPopups.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
@@ -395,5 +396,10 @@ int Gallery::Run(const eng::AppOptions& options) {
     // The windowed loop registers the interface renderer with the 3D one.
     eng::World world;
     Build();
+    if (!options.galleryPopup.empty() && !GalleryPopups::Show(options.galleryPopup)) {
+        eng::Log::Error("gallery: no popup named '" + options.galleryPopup + "'; the gallery has " +
+                        GalleryPopups::Names());
+        return 1;
+    }
     return eng::Application::Run(options);
 }

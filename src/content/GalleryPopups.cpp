@@ -120,6 +120,23 @@ void GalleryPopups::Build() {
         if (GUIManager* gui = ui->Instantiate().GetComponent<GUIManager>()) gui->Init();
 }
 
+bool GalleryPopups::Show(const std::string& name) {
+    const std::vector<Entry>& entries = Entries();
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+        if (entries[i].name != name) continue;
+        _next = i;
+        ShowNext();
+        return true;
+    }
+    return false;
+}
+
+std::string GalleryPopups::Names() {
+    std::string names;
+    for (const Entry& e : Entries()) names += (names.empty() ? "" : ", ") + std::string(e.name);
+    return names;
+}
+
 void GalleryPopups::ShowNext() {
     GUIManager* gui = GUIManager::Instance();
     GameManager* gm = GameManager::Instance();

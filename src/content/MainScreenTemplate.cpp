@@ -2,13 +2,13 @@
 
 #include "content/IconArt.h"
 #include "content/PanelTemplates.h"
+#include "content/RewardPopupTemplates.h"
 #include "content/ScreenParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/ConfigManager.h"
@@ -39,7 +39,7 @@ void BuildPanel(eng::GameObject& root) {
     }
     const ConfigAssets* assets = ConfigManager::Assets();
     const std::string name = assets ? assets->gameSetting.gameName : ZelGameSetting{}.gameName;
-    eng::Label& title = PanelTemplates::CreateText("Title", t, name, 150, {0, 0}, {980, 360}, true);
+    eng::Label& title = PanelTemplates::CreateText("Title", t, name, 150, {0, 0}, {740, 360}, true);
     ScreenParts::Pin(*title.GetRectTransform(), {0.5f, 1.0f}, {0, -ScreenParts::kSafeMargin - 220});
     title.autoSize = true;
     title.fontSizeMax = 150;
@@ -53,14 +53,8 @@ void BuildPanel(eng::GameObject& root) {
     tagline.face = eng::FontFace::Regular;
     tagline.raycastTarget = false;
 
-    // The reward column on the left, filled by the reward features.
-    eng::RectTransform& column =
-        eng::UiBuilder::CreateRect(MainScreenTemplate::kRewardColumn, t, {0, 0}, {140, 1040});
-    ScreenParts::Pin(column, {0.0f, 1.0f}, {16, -240});
-    column.GetGameObject().AddComponent<eng::VerticalLayoutGroup>([](eng::VerticalLayoutGroup& g) {
-        g.spacing = 24;
-        g.childAlignment = eng::TextAnchor::UpperCenter;
-    });
+    // The reward column on the left, as on the arrange-team screen.
+    RewardPopupTemplates::CreateRewardColumn(t);
 
     ZelButton& settings =
         PanelTemplates::CreateButton("Settings", t, "", {0, 0}, {140, 140}, Palette::secondary);

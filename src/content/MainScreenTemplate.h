@@ -3,8 +3,8 @@
 //
 //   top        the game's name, large, over a soft shade of the sky; a round settings
 //              control in the top bar's right corner
-//   left       an empty column (x 16-156, y 240-1280 from the top) for the reward entry
-//              buttons, laid out top to bottom: kRewardColumn
+//   left       the reward column (x 16-156 from y 240 down): calendar, wheel, online gift,
+//              chest room, leaderboard (RewardPopupTemplates::CreateRewardColumn)
 //   bottom     a large green START
 //   behind     a transparent catcher over the whole screen, so a touch that misses the
 //              controls never reaches the battlefield behind the title
@@ -13,8 +13,6 @@
 class MainScreenTemplate {
 public:
     static constexpr const char* kPanel = "MainScreen";
-    // The path, under the panel, of the left column's vertical layout.
-    static constexpr const char* kRewardColumn = "RewardColumn";
 
     static void Register();
 };

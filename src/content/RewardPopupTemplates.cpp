@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "content/ChestRoomTemplate.h"
 #include "content/PanelTemplates.h"
 #include "content/RewardTemplates.h"
 #include "content/ScreenParts.h"
@@ -79,8 +80,11 @@ eng::Transform& Frame(eng::GameObject& root, UIPanel& panel, const char* title, 
     eng::Button& outside = shade.GetGameObject().AddComponent<eng::Button>(
         [](eng::Button& b) { b.transition = eng::Selectable::Transition::None; });
     eng::Transform& window = PanelTemplates::CreatePanelWindow("Window", t, {0, 0}, size);
+    // Opaque, as the other popups: the reward column behind must not show through the text.
+    if (eng::Image* back = window.GetGameObject().GetComponent<eng::Image>()) back->color.a = 1.0f;
+    // The title keeps clear of the close button at the window's top-right on both sides.
     eng::Label& heading =
-        Text("Title", window, title, 76, {0, size.y * 0.5f - 90}, {size.x - 260, 110}, true);
+        Text("Title", window, title, 76, {0, size.y * 0.5f - 90}, {size.x - 320, 110}, true);
     heading.color = Palette::coin;
     ZelButton& close = PanelTemplates::CreateButton(
         "Close", window, "X", {size.x * 0.5f - 80, size.y * 0.5f - 80}, {120, 120}, Palette::destructive);
@@ -410,11 +414,9 @@ void RewardPopupTemplates::Register() {
     ::Register(UiPanelType::PopupOfflineReward, BuildOfflineReward);
 }
 
-eng::Transform& RewardPopupTemplates::CreateEntryButton(eng::Transform& parent, Entry entry,
-                                                        glm::vec2 topLeft) {
-    const char* names[] = {"Daily Button", "Lucky Wheel Button", "Online Gift Button"};
-    eng::RectTransform& slot =
-        eng::UiBuilder::CreateRect(names[static_cast<int>(entry)], parent, {0, 0}, kEntrySlot);
+RewardPopupTemplates::Slot RewardPopupTemplates::CreateEntrySlot(eng::Transform& parent, const char* name,
+                                                                 glm::vec2 topLeft) {
+    eng::RectTransform& slot = eng::UiBuilder::CreateRect(name, parent, {0, 0}, kEntrySlot);
     ScreenParts::Pin(slot, {0, 1}, {topLeft.x, -topLeft.y});
     eng::Transform& t = slot.GetTransform();
     eng::Sprite round = eng::Sprite::CircleShape();
@@ -426,8 +428,25 @@ eng::Transform& RewardPopupTemplates::CreateEntryButton(eng::Transform& parent, 
     round.shadowSoftness = 12;
     ZelButton& button =
         PanelTemplates::CreateButton("Button", t, "", {0, kEntrySlot.y * 0.5f - 70}, {140, 140}, kCard);
-    if (eng::Image* image = button.GetComponent<eng::Image>()) image->sprite = round;
-    eng::Transform& b = button.GetTransform();
+    eng::Image& face = *button.GetComponent<eng::Image>();
+    face.sprite = round;
+    eng::Sprite dotSprite = eng::Sprite::CircleShape();
+    dotSprite.outlineWidth = 4;
+    dotSprite.outlineColor = glm::vec4(1.0f);
+    eng::Image& dot = Picture("Notif", button.GetTransform(), {50, 50}, {40, 40}, kDot, dotSprite);
+    dot.GetGameObject().SetActive(false);
+    eng::Image& pill =
+        Picture("Timer Back", t, {0, -kEntrySlot.y * 0.5f + 22}, {150, 44}, kInset, eng::Sprite::Rounded(22));
+    eng::Label& label = Text("Timer", pill.GetTransform(), "", 30, {0, 0}, {140, 40}, true);
+    return {slot, button, face, dot, pill, label};
+}
+
+eng::Transform& RewardPopupTemplates::CreateEntryButton(eng::Transform& parent, Entry entry,
+                                                        glm::vec2 topLeft) {
+    const char* names[] = {"Daily Button", "Lucky Wheel Button", "Online Gift Button"};
+    Slot slot = CreateEntrySlot(parent, names[static_cast<int>(entry)], topLeft);
+    eng::Transform& t = slot.rect.GetTransform();
+    eng::Transform& b = slot.button.GetTransform();
     switch (entry) {
         case Entry::Daily:
             DailyIcon(b);
@@ -439,32 +458,39 @@ eng::Transform& RewardPopupTemplates::CreateEntryButton(eng::Transform& parent, 
             RewardTemplates::CreateGiftIcon(b, {0, 2}, 96);
             break;
     }
-    eng::Sprite dotSprite = eng::Sprite::CircleShape();
-    dotSprite.outlineWidth = 4;
-    dotSprite.outlineColor = glm::vec4(1.0f);
-    eng::Image& dot = Picture("Notif", b, {50, 50}, {40, 40}, kDot, dotSprite);
-    eng::Image& pill =
-        Picture("Timer Back", t, {0, -kEntrySlot.y * 0.5f + 22}, {150, 44}, kInset, eng::Sprite::Rounded(22));
-    eng::Label& timer = Text("Timer", pill.GetTransform(), "", 30, {0, 0}, {140, 40}, true);
+    // The dot is drawn over the icon.
+    slot.dot.GetTransform().SetAsLastSibling();
     auto wire = [&](RewardEntryButton& e) {
-        e.timer = &timer;
-        e.notif = &dot.GetGameObject();
+        e.timer = &slot.label;
+        e.notif = &slot.dot.GetGameObject();
     };
     RewardEntryButton* entryButton = nullptr;
     switch (entry) {
         case Entry::Daily:
-            entryButton = &slot.GetGameObject().AddComponent<DailyRewardButton>(wire);
+            entryButton = &slot.rect.GetGameObject().AddComponent<DailyRewardButton>(wire);
             break;
         case Entry::LuckyWheel:
-            entryButton = &slot.GetGameObject().AddComponent<LuckyWheelButton>(wire);
+            entryButton = &slot.rect.GetGameObject().AddComponent<LuckyWheelButton>(wire);
             break;
         case Entry::OnlineGift:
-            entryButton = &slot.GetGameObject().AddComponent<OnlineRewardButton>(wire);
+            entryButton = &slot.rect.GetGameObject().AddComponent<OnlineRewardButton>(wire);
             break;
     }
     eng::Ref<RewardEntryButton> ref(entryButton);
-    button.onClick.AddListener([ref] {
+    slot.button.onClick.AddListener([ref] {
         if (RewardEntryButton* e = ref.Get()) e->OpenPopup();
     });
     return t;
+}
+
+void RewardPopupTemplates::CreateRewardColumn(eng::Transform& screen) {
+    constexpr float kLeft = 16;
+    constexpr float kStep = kEntrySlot.y + 20;
+    float top = 240;
+    for (Entry entry : {Entry::Daily, Entry::LuckyWheel, Entry::OnlineGift}) {
+        CreateEntryButton(screen, entry, {kLeft, top});
+        top += kStep;
+    }
+    ChestRoomTemplate::CreateChestRoomEntry(screen, {kLeft, top});
+    ChestRoomTemplate::CreateLeaderboardEntry(screen, {kLeft, top + kStep});
 }

@@ -1,5 +1,7 @@
 #include "rewards/ChestRoomButton.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
@@ -33,9 +35,15 @@ void ChestRoomButton::Refresh(bool force) {
         if (eng::Image* pip = keyPips[i].Get()) pip->color = i < keys ? kPipOn : kPipOff;
     const bool lit = keys >= UserData::MaxKeyCount;
     if (eng::Image* image = face.Get()) {
-        image->sprite.outlineWidth = lit ? 8.0f : 0.0f;
-        image->sprite.outlineColor = kRimLit;
+        if (!_rimKept) {
+            _rimKept = true;
+            _rimWidth = image->sprite.outlineWidth;
+            _rimColor = image->sprite.outlineColor;
+        }
+        image->sprite.outlineWidth = lit ? std::max(8.0f, _rimWidth + 3.0f) : _rimWidth;
+        image->sprite.outlineColor = lit ? kRimLit : _rimColor;
     }
+    if (eng::GameObject* dot = notif.Get()) dot->SetActive(lit);
     eng::Transform& t = Transform();
     if (lit != _lit || force) {
         eng::TweenManager::Kill(&t);

@@ -4,6 +4,8 @@
 // keys; below that the button gives a little shake and the room stays shut.
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/Object.h"
 #include "foundation/ZelBehaviour.h"
 
@@ -21,6 +23,8 @@ public:
     eng::Ref<eng::Image> face;
     // One pip per key, lit while the key is held.
     std::vector<eng::Ref<eng::Image>> keyPips;
+    // The attention dot, shown while the room can be opened (optional).
+    eng::Ref<eng::GameObject> notif;
 
     // Bound to the button: opens the chest room, or shakes. Returns whether the room opened.
     bool Open();
@@ -39,4 +43,8 @@ private:
 
     int _shownKeys = -1;
     bool _lit = false;
+    // The face's own rim, put back when the room is no longer ready.
+    bool _rimKept = false;
+    float _rimWidth = 0;
+    glm::vec4 _rimColor{0.0f};
 };

@@ -1,4 +1,5 @@
 #include "content/Gallery.h"
+#include "content/GalleryPopups.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "rewards/PopupChestRoom.h"
 #include "rewards/PopupLeaderboard.h"
+#include "rewards/PopupLuckyWheel.h"
+#include "rewards/PopupOnlineReward.h"
+#include "ui/GUIManager.h"
 
 namespace {
 
@@ -102,6 +106,22 @@ TEST_F(GalleryTest, MoreOpensTheGamesPopupsOneAfterAnother) {
     tapMore();
     EXPECT_EQ(PopupLeaderboard::Instance(), nullptr);
     EXPECT_NE(PopupChestRoom::Instance(), nullptr);
+}
+
+TEST_F(GalleryTest, APopupOpensByItsNameAndMoreGoesOnAfterIt) {
+    EXPECT_FALSE(GalleryPopups::Show("PopupNoSuchThing"));
+    Frames(5);
+    EXPECT_EQ(GUIManager::Instance()->GetTopPopup(), nullptr);
+    EXPECT_NE(GalleryPopups::Names().find("PopupLuckyWheel"), std::string::npos);
+
+    ASSERT_TRUE(GalleryPopups::Show("PopupLuckyWheel"));
+    Frames(40);
+    ASSERT_NE(PopupLuckyWheel::Instance(), nullptr);
+    EXPECT_EQ(GUIManager::Instance()->GetTopPopup(), PopupLuckyWheel::Instance());
+    GalleryPopups::ShowNext();
+    Frames(40);
+    EXPECT_EQ(PopupLuckyWheel::Instance(), nullptr) << "MORE closes the shown popup";
+    EXPECT_NE(PopupOnlineReward::Instance(), nullptr) << "and opens the next of the table";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The game's home in the real window. A first launch: the consent popup before anything else,
-// then the tutorial over the arrange-team screen; both teams placed, the home control leads to
+// then a new player's daily calendar (closed unclaimed), then the tutorial over the arrange-team
+// screen; both teams placed, the home control leads to
 // the main screen, the settings switch the sound off and close by a tap on the background,
 // START goes into the battle, its result, RESTART. A second launch on what the first left on
 // disk: the sound still off, no consent and no tutorial; offline, START shows the no-internet
@@ -27,6 +28,7 @@
 #include "popups/PopupRate.h"
 #include "popups/PopupSetting.h"
 #include "popups/PopupTutorial.h"
+#include "rewards/PopupDailyReward.h"
 #include "rewards/PopupLeaderboard.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/MainScreen.h"
@@ -67,6 +69,13 @@ class FirstLaunch : public HomeScript {
         co_await Shot("h01-consent.png");
         co_await Tap(Named(*PopupConsent::Instance(), "Window/Accept"));
         EXPECT_TRUE(GameManager::Instance()->data.user.isConsentUpdated);
+
+        // A new player's first day can be claimed: the calendar comes next, then the tutorial.
+        co_await WaitFor(Interactive<PopupDailyReward>, 600, "the daily calendar");
+        if (_failed) co_return Quit();
+        EXPECT_EQ(PopupTutorial::Instance(), nullptr) << "the tutorial waits for the calendar";
+        co_await Shot("h01b-daily.png");
+        co_await Tap(Named(*PopupDailyReward::Instance(), "Window/Close"));
 
         co_await WaitFor(Interactive<PopupTutorial>, 600, "the tutorial");
         if (_failed) co_return Quit();
@@ -138,6 +147,11 @@ class SecondLaunch : public HomeScript {
     eng::Routine Script() override {
         co_await WaitFor(Interactive<ArrangeTeamScreen>, kBootFrames, "the arrange-team screen");
         if (_failed) co_return Quit();
+        // Day 1 was closed unclaimed: the calendar opens again, and alone.
+        co_await WaitFor(Interactive<PopupDailyReward>, 600, "the daily calendar again");
+        if (_failed) co_return Quit();
+        co_await Tap(Named(*PopupDailyReward::Instance(), "Window/Close"));
+        co_await WaitFor(NoPopup, 120, "the calendar to close");
         co_await Frames(60);
         EXPECT_EQ(PopupConsent::Instance(), nullptr) << "answered on the first launch";
         EXPECT_EQ(PopupTutorial::Instance(), nullptr) << "closed on the first launch";

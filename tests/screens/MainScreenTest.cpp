@@ -10,6 +10,12 @@
 #include "popups/PopupNoInternet.h"
 #include "popups/PopupQuit.h"
 #include "popups/PopupSetting.h"
+#include "rewards/ChestRoomButton.h"
+#include "rewards/PopupChestRoom.h"
+#include "rewards/PopupDailyReward.h"
+#include "rewards/PopupLeaderboard.h"
+#include "rewards/PopupLuckyWheel.h"
+#include "rewards/PopupOnlineReward.h"
 #include "screens/MainScreen.h"
 #include "screens/ScreenRig.h"
 #include "ui/AudioAssistant.h"
@@ -63,6 +69,38 @@ TEST_F(MainScreenTest, HomeLeadsToTheMainScreenAndStartWithAnEmptySideBackToArra
     EXPECT_EQ(gui->GetCurrentScreen(), ArrangeTeamScreen::Instance());
     EXPECT_TRUE(FadedIn(ArrangeTeamScreen::Instance()));
     EXPECT_EQ(PlayScreen::Instance(), nullptr) << "a battle with an empty side could never end";
+}
+
+TEST_F(MainScreenTest, TheRewardColumnOpensEveryRewardPopupAsOnTheArrangeTeamScreen) {
+    GameManager::Instance()->data.user.KeyCount(UserData::MaxKeyCount);
+    MainScreen& main = GoHome();
+    const struct {
+        const char* control;
+        UIPanel* (*open)();
+    } entries[] = {
+        {"Daily Button/Button", [] { return static_cast<UIPanel*>(PopupDailyReward::Instance()); }},
+        {"Lucky Wheel Button/Button", [] { return static_cast<UIPanel*>(PopupLuckyWheel::Instance()); }},
+        {"Online Gift Button/Button", [] { return static_cast<UIPanel*>(PopupOnlineReward::Instance()); }},
+        {"Chest Room/Button", [] { return static_cast<UIPanel*>(PopupChestRoom::Instance()); }},
+        {"Leaderboard/Button", [] { return static_cast<UIPanel*>(PopupLeaderboard::Instance()); }},
+    };
+    // Three keys: the chest room's entry shows its dot, as a waiting reward does.
+    Frame(2);
+    const eng::Transform* dot = main.GetTransform().Find("Chest Room/Button/Notif");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_TRUE(dot->GetGameObject().IsActiveSelf());
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.control);
+        ASSERT_EQ(gui->GetTopPopup(), nullptr);
+        Tap(Control(main, entry.control));
+        Frame(30);
+        UIPanel* popup = entry.open();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(gui->GetTopPopup(), popup);
+        popup->Close();
+        Frame(60);
+    }
+    EXPECT_EQ(gui->GetCurrentScreen(), &main);
 }
 
 TEST_F(MainScreenTest, TheCameraCirclesWhileTheMainScreenIsOpenAndComesBackOnLeaving) {

@@ -57,10 +57,12 @@ protected:
         EXPECT_TRUE(ConfigManager::LoadAssets(eng::AssetPath::ConfigDir()).Ok());
 
         config = &eng::GameObject::Create("ConfigManager").AddComponent<ConfigManager>();
-        config->uiConfig.panelInstances = {"ArrangeTeamScreen", "PlayScreen",   "PopupUnlockUnit",
-                                           "MainScreen",        "PopupSetting", "PopupNoInternet",
-                                           "PopupNotification", "PopupQuit",    "PopupRate",
-                                           "PopupTutorial",     "PopupConsent", "PopupInterAdsNotif"};
+        config->uiConfig.panelInstances = {
+            "ArrangeTeamScreen", "PlayScreen", "PopupUnlockUnit", "MainScreen", "PopupSetting",
+            "PopupNoInternet", "PopupNotification", "PopupQuit", "PopupRate", "PopupTutorial", "PopupConsent",
+            "PopupInterAdsNotif",
+            // the reward column's popups
+            "PopupDailyReward", "PopupLuckyWheel", "PopupOnlineReward", "PopupChestRoom", "PopupLeaderboard"};
         EXPECT_GE(config->gameCfg.unitConfigGroup.unitConfigs.size(), 8u) << "the game's unit types";
         eng::GameObject::Create("GameManager").AddComponent<GameManager>([](GameManager& g) {
             g.SetEnabled(false); // stays in this scene: the rig loads the gameplay scene itself

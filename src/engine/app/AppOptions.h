@@ -3,6 +3,7 @@
 // and by main.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace eng {
 
@@ -31,6 +32,8 @@ struct AppOptions {
     bool scriptedInput = false;
     // Show the interface gallery (every widget of the toolkit) instead of the game.
     bool gallery = false;
+    // With the gallery: the name of one of its popups to open over it at once; empty for none.
+    std::string galleryPopup;
     // Boot straight into the managers' scene, leaving out the logo's fades and hold, so a
     // short run (a screenshot after a few frames) reaches the arrange-team screen.
     bool skipLogo = false;

@@ -48,16 +48,19 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
 }
 
 // Global options; a kind tells how the value is read.
-enum class OptionKind { Flag, Frames, Path, Seed, WindowSize };
+enum class OptionKind { Flag, Frames, Path, Seed, WindowSize, Name };
 struct OptionSpec {
     std::string_view name;
     OptionKind kind;
 };
 constexpr OptionSpec kOptions[] = {
-    {"--headless", OptionKind::Flag}, {"--gallery", OptionKind::Flag},  {"--skip-logo", OptionKind::Flag},
-    {"--offline", OptionKind::Flag},  {"--help", OptionKind::Flag},     {"-h", OptionKind::Flag},
-    {"--no-msaa", OptionKind::Flag},  {"--frames", OptionKind::Frames}, {"--screenshot", OptionKind::Path},
-    {"--data-dir", OptionKind::Path}, {"--seed", OptionKind::Seed},     {"--window", OptionKind::WindowSize},
+    {"--headless", OptionKind::Flag},      {"--gallery", OptionKind::Flag},
+    {"--skip-logo", OptionKind::Flag},     {"--offline", OptionKind::Flag},
+    {"--help", OptionKind::Flag},          {"-h", OptionKind::Flag},
+    {"--no-msaa", OptionKind::Flag},       {"--frames", OptionKind::Frames},
+    {"--screenshot", OptionKind::Path},    {"--data-dir", OptionKind::Path},
+    {"--seed", OptionKind::Seed},          {"--window", OptionKind::WindowSize},
+    {"--gallery-popup", OptionKind::Name},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -180,6 +183,11 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
                 if (value.empty()) return Fail("option " + Quoted(name) + " needs a non-empty path");
                 (name == "--screenshot" ? result.options.screenshotPath : result.options.dataDir) = value;
                 break;
+            case OptionKind::Name:
+                if (value.empty()) return Fail("option " + Quoted(name) + " needs a popup's name");
+                result.options.galleryPopup = value;
+                result.options.gallery = true;
+                break;
             case OptionKind::Flag:
                 break;
         }
@@ -213,6 +221,9 @@ std::string CommandLine::Usage(std::string_view program, const std::vector<Subco
             "                     per frame and frames run as fast as they can\n"
             "  --gallery          show the interface gallery (every widget of the interface\n"
             "                     toolkit) instead of the game; a developer tool\n"
+            "  --gallery-popup NAME\n"
+            "                     the gallery with one of its popups open over it, by its name\n"
+            "                     (for example PopupLuckyWheel; a wrong name lists them all)\n"
             "  --skip-logo        start at the arrange-team screen without the logo's 3.6 s\n"
             "                     (for screenshots: --skip-logo --frames 60 --screenshot a.png)\n"
             "  --offline          the device reports no network, as if it had none (the same as\n"

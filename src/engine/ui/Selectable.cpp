@@ -19,12 +19,19 @@ Selectable::SelectionState Selectable::CurrentState() const {
 
 void Selectable::RefreshState(bool instant) {
     const SelectionState state = CurrentState();
-    if (_stateShown && state == _shownState && !instant) return;
+    if (_stateShown && state == _shownState && transition == _shownTransition && !instant) return;
+    const bool wasTinting = _stateShown && _shownTransition == Transition::ColorTint;
     _stateShown = true;
     _shownState = state;
-    if (transition != Transition::ColorTint) return;
+    _shownTransition = transition;
     Graphic* graphic = targetGraphic.Get();
     if (!graphic) return;
+    if (transition != Transition::ColorTint) {
+        // A tint shown before the transition was switched off (a disabled look, say) must not
+        // stay on the graphic for good.
+        if (wasTinting) graphic->CrossFadeColor(colors.normalColor * colors.colorMultiplier, 0.0f);
+        return;
+    }
     glm::vec4 tint = colors.normalColor;
     switch (state) {
         case SelectionState::Normal:

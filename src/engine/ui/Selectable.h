@@ -56,7 +56,8 @@ public: // engine hooks
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    // Picks up changes of `interactable` and of canvas groups made by other code.
+    // Picks up changes of `interactable`, of `transition` and of canvas groups made by other
+    // code. A transition switched off leaves the graphic untinted.
     void LateUpdate() override;
 
 protected:
@@ -68,6 +69,7 @@ private:
     bool _pointerDown = false;
     bool _pointerInside = false;
     bool _stateShown = false;
+    Transition _shownTransition = Transition::None;
     SelectionState _shownState = SelectionState::Normal;
 };
 

@@ -94,6 +94,8 @@ TEST(CommandLineTest, MistakesAreUsageErrorsNamingTheArgument) {
         {{"--window", " 720x1280"}, "got ' 720x1280'"},
         {{"--window=1080x1920", "--headless"}, "--window sizes the window"},
         {{"--screenshot", "a.png", "--headless"}, "--screenshot needs a window"},
+        {{"--gallery-popup"}, "option '--gallery-popup' needs a value"},
+        {{"--gallery-popup="}, "needs a popup's name"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -103,6 +105,17 @@ TEST(CommandLineTest, MistakesAreUsageErrorsNamingTheArgument) {
         EXPECT_NE(r.error.find(c.expectedInMessage), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << "the message is one line";
     }
+}
+
+TEST(CommandLineTest, AGalleryPopupOpensTheGalleryWithIt) {
+    for (const auto& args : {std::vector<std::string>{"--gallery-popup", "PopupLuckyWheel"},
+                             std::vector<std::string>{"--gallery-popup=PopupLuckyWheel", "--gallery"}}) {
+        CommandLineResult r = CommandLine::Parse(args);
+        ASSERT_EQ(r.action, Action::Run) << r.error;
+        EXPECT_TRUE(r.options.gallery);
+        EXPECT_EQ(r.options.galleryPopup, "PopupLuckyWheel");
+    }
+    EXPECT_TRUE(CommandLine::Parse({"--gallery"}).options.galleryPopup.empty());
 }
 
 TEST(CommandLineTest, FlagsSetTheirOwnOptionOnly) {

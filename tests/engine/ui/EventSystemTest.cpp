@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -87,6 +88,27 @@ TEST_F(EventSystemTest, NonInteractableButtonsAndGroupsTakeNoPress) {
     group.interactable = true;
     Tap(At({0, 0}));
     EXPECT_EQ(log.events.back(), "start click");
+}
+
+TEST_F(EventSystemTest, TheTintFollowsTheStateAndGoesWhenTheTransitionIsSwitchedOff) {
+    Button& b = MakeButton("start", {0, 0});
+    const eng::Graphic& face = *b.targetGraphic.Get();
+    const int fade = static_cast<int>((b.colors.fadeDuration + 0.05f) / kFrame) + 1;
+    b.interactable = false;
+    Frame(fade);
+    EXPECT_EQ(face.CurrentTint(), b.colors.disabledColor);
+    b.interactable = true;
+    Frame(fade);
+    EXPECT_EQ(face.CurrentTint(), b.colors.normalColor);
+
+    // Disabled again, then the transition is switched off (a control that animates itself
+    // instead): the disabled look does not stay behind.
+    b.interactable = false;
+    Frame(fade);
+    b.transition = eng::Selectable::Transition::None;
+    b.interactable = true;
+    Frame();
+    EXPECT_EQ(face.CurrentTint(), b.colors.normalColor);
 }
 
 TEST_F(EventSystemTest, PopupCanvasWithHigherOrderBlocksTheScreenBehindIt) {
