@@ -30,10 +30,13 @@
 #include "engine/platform/AssetPath.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/ConfigManager.h"
+#include "game/Database.h"
+#include "game/FlowFlags.h"
 #include "game/SceneIndex.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "ui/GUIManager.h"
@@ -43,7 +46,7 @@ namespace {
 
 const char* kUsage =
     "usage: battle-sandbox bench-window [--units N] [--frames N] [--warmup N] [--seed N] [--json PATH]\n"
-    "                               [--no-msaa]\n"
+    "                               [--no-msaa] [--types ID,ID...]\n"
     "Boots the game in its window, places N fighters (half per side, the unit types in turn),\n"
     "starts the battle and times --frames frames on the fixed 1/60 s clock after --warmup ones.\n"
     "Prints the median and 99th percentile of the frame's wall time split into our own CPU time\n"
@@ -51,7 +54,8 @@ const char* kUsage =
     "the process CPU time (the driver's threads included), draw calls and triangles, then the\n"
     "start-up time to the interactive arrange-team screen and the peak resident memory.\n"
     "Defaults: --units 200 --frames 600 --warmup 30 --seed 1, the window 4x multisampled\n"
-    "(--no-msaa: not, as on a slow device with multisampling turned off).\n";
+    "(--no-msaa: not, as on a slow device with multisampling turned off), every configured unit\n"
+    "type (--types melee,ranged: only those, e.g. to compare with a build that had only them).\n";
 
 // Frames the boot may take before the run gives up (a software GPU draws slowly).
 constexpr int kBootFrames = 60 * 60;
@@ -90,7 +94,7 @@ long PeakRssKiB() {
 // The figures of one measured frame, in milliseconds.
 struct Sample {
     double wall, ownCpu, gl, prepare, submit, ui, uiCpu, swap, processCpu;
-    double drawCalls, triangles;
+    double drawCalls, triangles, uiDrawCalls, uiTriangles, shadowTriangles;
 };
 
 // One column of the summary: how a figure is read from a sample.
@@ -111,6 +115,9 @@ constexpr Figure kFigures[] = {
     {"processCpu", "ms", &Sample::processCpu},
     {"drawCalls", "calls", &Sample::drawCalls},
     {"triangles", "triangles", &Sample::triangles},
+    {"uiDrawCalls", "calls", &Sample::uiDrawCalls},
+    {"uiTriangles", "triangles", &Sample::uiTriangles},
+    {"shadowTriangles", "triangles", &Sample::shadowTriangles},
 };
 
 // The nearest-rank percentile `p` (0..100) of `values`; 0 when empty.
@@ -131,6 +138,8 @@ struct Findings {
     long rssAtInteractiveKiB = 0;
     long rssAfterPlacementKiB = 0;
     int placedBlue = 0, placedRed = 0;
+    // Popups open over the arrange-team screen that the run closed before placing.
+    int popupsClosed = 0;
     bool recording = false;
     bool battleEnded = false;
     std::vector<Sample> samples;
@@ -221,13 +230,35 @@ private:
         findings->width = eng::Screen::Width();
         findings->height = eng::Screen::Height();
 
+        // Nothing may cover the field while it is measured: whatever popup the start-up
+        // opened (a reward that happens to be due) is closed, with the queue behind it.
+        if (GUIManager* gui = GUIManager::Instance())
+            for (int i = 0; i < 60 && (gui->GetTopPopup() || gui->QueuedPopupCount() > 0); ++i) {
+                if (gui->GetTopPopup()) {
+                    gui->DismissTopPopup();
+                    ++findings->popupsClosed;
+                }
+                gui->CheckPopupQueue();
+                co_await eng::NextFrame{};
+            }
+
         UnitController* controller = UnitController::Instance();
         const ConfigManager* config = ConfigManager::Instance();
         if (!controller || !config || config->gameCfg.unitConfigGroup.unitConfigs.empty()) {
             Stop("the gameplay scene has no battle controller or no unit types");
             co_return;
         }
-        PlaceTeams(*controller, config->gameCfg.unitConfigGroup.unitConfigs);
+        std::vector<UnitConfig> types;
+        for (const std::string& id : options.types) {
+            const UnitConfig* type = config->gameCfg.unitConfigGroup.Find(id);
+            if (!type) {
+                Stop("no unit type '" + id + "' in the configuration");
+                co_return;
+            }
+            types.push_back(*type);
+        }
+        if (types.empty()) types = config->gameCfg.unitConfigGroup.unitConfigs;
+        PlaceTeams(*controller, types);
         if (findings->placedBlue + findings->placedRed != options.units) {
             Stop("only " + std::to_string(findings->placedBlue + findings->placedRed) + " of " +
                  std::to_string(options.units) + " fighters could be placed");
@@ -290,10 +321,12 @@ nlohmann::ordered_json Summary(const BenchWindowOptions& options, const Findings
     nlohmann::ordered_json j;
     j["units"] = options.units;
     j["seed"] = options.seed;
+    j["types"] = options.types;
     j["warmupFrames"] = options.warmup;
     j["framesMeasured"] = f.samples.size();
     j["battleEndedEarly"] = f.battleEnded;
     j["placed"] = {{"blue", f.placedBlue}, {"red", f.placedRed}};
+    j["popupsClosed"] = f.popupsClosed;
     j["drawable"] = {f.width, f.height};
     j["device"] = f.device;
     j["nproc"] = sysconf(_SC_NPROCESSORS_ONLN);
@@ -326,6 +359,9 @@ void PrintSummary(const nlohmann::ordered_json& j) {
     std::printf("bench-window: %d units (%d blue, %d red) in a %dx%d window on %s\n", j["units"].get<int>(),
                 j["placed"]["blue"].get<int>(), j["placed"]["red"].get<int>(), j["drawable"][0].get<int>(),
                 j["drawable"][1].get<int>(), j["device"].get<std::string>().c_str());
+    if (j["popupsClosed"].get<int>() > 0)
+        std::printf("  %d popup(s) over the arrange-team screen closed before placing\n",
+                    j["popupsClosed"].get<int>());
     std::printf("  %zu frames measured after %d of warm-up%s\n", j["framesMeasured"].get<size_t>(),
                 j["warmupFrames"].get<int>(),
                 j["battleEndedEarly"].get<bool>() ? " (the battle ended first)" : "");
@@ -371,6 +407,14 @@ int RunBenchWindowCommand(const std::vector<std::string>& args) {
         std::filesystem::temp_directory_path() / ("bs-bench-window-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     eng::DataDir::SetOverride(data);
+    {
+        // A returning player: the consent answered and the tutorial seen, so the first
+        // launch's popups do not cover the battle that is measured.
+        GameData record;
+        record.user.isConsentUpdated = true;
+        Database::SaveData(record, eng::PreferenceStore::Shared());
+        FlowFlags{.tutorialSeen = true}.Save(eng::PreferenceStore::Shared());
+    }
 
     Findings findings;
     int status = 0;
@@ -393,7 +437,9 @@ int RunBenchWindowCommand(const std::vector<std::string>& args) {
                 {t.wallSeconds * 1e3, t.ownCpuSeconds * 1e3, t.glSeconds * 1e3, t.renderPrepareSeconds * 1e3,
                  t.renderSubmitSeconds * 1e3, t.uiSeconds * 1e3, t.uiCpuSeconds * 1e3, t.swapSeconds * 1e3,
                  t.processCpuSeconds * 1e3, static_cast<double>(t.drawCalls + t.uiDrawCalls),
-                 static_cast<double>(t.triangles + t.shadowTriangles + t.uiTriangles)});
+                 static_cast<double>(t.triangles + t.shadowTriangles + t.uiTriangles),
+                 static_cast<double>(t.uiDrawCalls), static_cast<double>(t.uiTriangles),
+                 static_cast<double>(t.shadowTriangles)});
         });
         eng::AppOptions app;
         app.frames = kBootFrames + options.warmup + options.frames + 10;

@@ -8,6 +8,8 @@
 //   --seed N      seed of the random source (default 1)
 //   --json PATH   also write the figures as JSON
 //   --no-msaa     draw without the window's 4x multisampling (as the play command's option)
+//   --types A,B   place only these unit types (configuration ids, in turn; default: every type)
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +26,8 @@ struct BenchWindowOptions {
     std::uint32_t seed = 1;
     std::filesystem::path jsonPath;
     bool msaa = true;
+    // Unit type ids placed in turn; empty: every configured type.
+    std::vector<std::string> types;
 
     // What the command line asks for: run, print the usage text, or stop with `error`.
     struct Parsed {
@@ -55,12 +59,23 @@ struct BenchWindowOptions {
                 continue;
             }
             const bool known = name == "--units" || name == "--frames" || name == "--warmup" ||
-                               name == "--seed" || name == "--json";
+                               name == "--seed" || name == "--json" || name == "--types";
             if (!known) return fail("unknown option '" + name + "'");
             if (i + 1 >= args.size() || args[i + 1].empty()) return fail(name + " needs a value");
             const std::string& value = args[++i];
             if (name == "--json") {
                 options.jsonPath = value;
+                continue;
+            }
+            if (name == "--types") {
+                options.types.clear();
+                for (size_t start = 0; start <= value.size();) {
+                    const size_t comma = std::min(value.find(',', start), value.size());
+                    if (comma == start)
+                        return fail("--types expects ids separated by commas, got '" + value + "'");
+                    options.types.push_back(value.substr(start, comma - start));
+                    start = comma + 1;
+                }
                 continue;
             }
             long long lo = 1, hi = 1000000;

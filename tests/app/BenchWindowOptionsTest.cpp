@@ -27,6 +27,9 @@ TEST(BenchWindowOptionsTest, WrongArgumentsStopWithTheUsageExitCodeAndNameTheArg
         {{"--seed", "4294967296"}, "--seed expects a whole number from 0 to 4294967295"},
         {{"--json"}, "--json needs a value"},
         {{"--json", ""}, "--json needs a value"},
+        {{"--types", "melee,"}, "--types expects ids separated by commas, got 'melee,'"},
+        {{"--types", ",melee"}, "got ',melee'"},
+        {{"--types", "melee,,ranged"}, "got 'melee,,ranged'"},
         // An option where a value belongs is not swallowed as the value's text silently.
         {{"--frames", "--units", "4"}, "got '--units'"},
         {{"--fps", "60"}, "unknown option '--fps'"},
@@ -51,12 +54,13 @@ TEST(BenchWindowOptionsTest, GoodArgumentsFillTheOptionsAndHelpWinsAnywhere) {
     EXPECT_EQ(defaults.frames, 600);
     EXPECT_TRUE(defaults.jsonPath.empty());
     EXPECT_TRUE(defaults.msaa);
+    EXPECT_TRUE(defaults.types.empty()) << "every configured type";
 
     BenchWindowOptions options;
-    const auto parsed =
-        BenchWindowOptions::Parse({"--units", "500", "--frames", "7", "--warmup", "0", "--seed", "4294967295",
-                                   "--json", "out/a b.json", "--no-msaa", "--units", "2"},
-                                  options);
+    const auto parsed = BenchWindowOptions::Parse(
+        {"--units", "500", "--frames", "7", "--warmup", "0", "--seed", "4294967295", "--json", "out/a b.json",
+         "--no-msaa", "--units", "2", "--types", "giant", "--types", "melee,ranged"},
+        options);
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
     EXPECT_EQ(parsed.ExitCode(), 0);
     EXPECT_EQ(options.units, 2) << "the last of a repeated option wins";
@@ -65,6 +69,7 @@ TEST(BenchWindowOptionsTest, GoodArgumentsFillTheOptionsAndHelpWinsAnywhere) {
     EXPECT_EQ(options.seed, 4294967295u);
     EXPECT_EQ(options.jsonPath, "out/a b.json");
     EXPECT_FALSE(options.msaa) << "a flag, between options with values";
+    EXPECT_EQ(options.types, (std::vector<std::string>{"melee", "ranged"})) << "the last list wins whole";
 
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
                                                  {"--units", "50", "-h"},
