@@ -220,7 +220,9 @@ TEST(DailyAndWheelTest, ClaimDayOneAndSpinOnceInTheRealWindowThenTheRecordHoldsT
     }
     EXPECT_TRUE(outcome.finished) << "the script did not reach its end";
     EXPECT_GT(outcome.moneyAfterDay1, 0);
-    if (outcome.slotValue >= 0) EXPECT_EQ(outcome.moneyAfterSpin, outcome.moneyAfterDay1 + outcome.slotValue);
+    if (outcome.slotValue >= 0) {
+        EXPECT_EQ(outcome.moneyAfterSpin, outcome.moneyAfterDay1 + outcome.slotValue);
+    }
 
     // The quit saved the record: the coins, the claim and the spin.
     eng::PreferenceStore fromDisk(store);
