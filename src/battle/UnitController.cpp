@@ -91,6 +91,7 @@ void UnitController::RemoveAllUnit() {
     _redUnits.clear();
     _placed.clear();
     _placedAt.clear();
+    ++_fieldClears;
 }
 
 void UnitController::StartBattle() {

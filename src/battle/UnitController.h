@@ -52,6 +52,9 @@ public:
     bool SpawnUnit(const UnitConfig& unitConfig, const glm::vec3& spawnPoint);
     void RemoveUnit(Unit& unit);
     void RemoveAllUnit();
+    // How many times the field has been cleared (RemoveAllUnit) since the scene loaded: work
+    // that lays fighters down later checks it did not move in between.
+    int FieldClears() const { return _fieldClears; }
     void StartBattle();
 
     // Whether the battle on the field is one fought before, shown again ("watch again"):
@@ -87,6 +90,7 @@ private:
     BattleStats _stats;
     bool _isReplay = false;
     int _fullRefusals = 0;
+    int _fieldClears = 0;
 };
 
 // Navigation mode: does nothing (the camera gestures are active).

@@ -125,15 +125,17 @@ void ArmyPresetsPanel::Load(size_t index) {
     UnitController* controller = UnitController::Instance();
     if (!controller) return;
     controller->RemoveAllUnit();
-    // The cleared fighters leave at the end of this frame; the army stands at the next.
-    StartRoutine(LayDown(_armies[index]));
+    // The cleared fighters leave at the end of this frame; the army stands at the next, unless
+    // the field is cleared again first (CLEAR, another LOAD, a battle's start): then this
+    // army is no longer wanted.
+    StartRoutine(LayDown(_armies[index], controller->FieldClears()));
 }
 
-eng::Routine ArmyPresetsPanel::LayDown(ArmyPreset army) {
+eng::Routine ArmyPresetsPanel::LayDown(ArmyPreset army, int clears) {
     co_await eng::NextFrame{};
     UnitController* controller = UnitController::Instance();
     const ConfigManager* config = ConfigManager::Instance();
-    if (!controller || !config) co_return;
+    if (!controller || !config || controller->FieldClears() != clears) co_return;
     std::vector<std::string> skipped;
     const UnitUnlocks& unlocks = ArrangeTeamScreen::Unlocks();
     const int placed = army.Apply(

@@ -61,7 +61,8 @@ private:
     void SetStatus(const std::string& text);
     void BuildPreview(eng::RectTransform& preview, const ArmyPreset& army);
     void ResetNameField();
-    eng::Routine LayDown(ArmyPreset army);
+    // Lays `army` down at the next frame if the field has been cleared `clears` times then.
+    eng::Routine LayDown(ArmyPreset army, int clears);
 
     std::vector<ArmyPreset> _armies;
     // The army being renamed, or -1.

@@ -135,5 +135,56 @@ TEST_F(ArmyPresetsPanelTest, AReadyMadeArmyWithALockedTypeLoadsTheRestAndSaysWha
     EXPECT_NE(status.find("VANISHED: no longer in the game"), std::string::npos) << status;
 }
 
+// LOAD lays its army down a frame later. Two rows' LOADs tapped in one frame by two fingers:
+// the later LOAD clears the field again, so only its army may stand, never both heaped up.
+TEST_F(ArmyPresetsPanelTest, TwoLoadsInOneFrameLeaveOnlyTheLaterArmy) {
+    const glm::vec3 aside(4, 0, 0);
+    Place(0, Battlefield::kBlueZoneCenter);
+    Place(0, Battlefield::kRedZoneCenter);
+    Tap(Control(Screen().GetTransform(), "Armies"));
+    Frame(10);
+    Tap(*Panel().saveButton);
+    Controller().RemoveAllUnit();
+    Frame();
+    Place(1, Battlefield::kBlueZoneCenter + aside);
+    Place(1, Battlefield::kRedZoneCenter + aside);
+    Tap(*Panel().saveButton);
+    ASSERT_EQ(Panel().Armies().size(), 2u);
+    Controller().RemoveAllUnit();
+    Frame();
+
+    std::vector<size_t> loads;
+    for (size_t row = 0; row < 2; ++row)
+        RowButton(row, "Load").onClick.AddListener([&loads, row] { loads.push_back(row); });
+    const glm::vec2 first = CentreOf(RowButton(0, "Load")), second = CentreOf(RowButton(1, "Load"));
+    eng::Input::InjectTouchDown(1, first);
+    eng::Input::InjectTouchDown(2, second);
+    Frame();
+    eng::Input::InjectTouchUp(1, first);
+    eng::Input::InjectTouchUp(2, second);
+    Frame(4);
+    ASSERT_EQ(loads.size(), 2u) << "both LOADs take their tap in one frame";
+    const auto stands = ArmyPreset::Capture(Controller(), "x").placements;
+    const auto& wanted = Panel().Armies()[loads.back()].placements;
+    ASSERT_EQ(stands.size(), wanted.size()) << "the armies were heaped up";
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        EXPECT_EQ(stands[i].type, wanted[i].type);
+        EXPECT_EQ(stands[i].position, wanted[i].position);
+    }
+
+    // And a clear of the field before the pending army stands leaves it empty.
+    Controller().RemoveAllUnit();
+    Frame();
+    const glm::vec2 load = CentreOf(RowButton(0, "Load"));
+    eng::Input::InjectTouchDown(1, load);
+    Frame();
+    eng::Input::InjectTouchUp(1, load);
+    Frame();
+    ASSERT_EQ(loads.size(), 3u);
+    Controller().RemoveAllUnit();
+    Frame(3);
+    EXPECT_EQ(Controller().UnitCount(), 0) << "the army came after the clear";
+}
+
 } // namespace
 } // namespace screentest
