@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 
 BattleStarter& BattleStarter::Create(BattleRecord record, const UnitConfigGroup& types,
                                      std::function<void(const std::vector<std::string>&)> onStarted,
@@ -26,6 +27,9 @@ void BattleStarter::Start() {
         // Fighters cleared off the field this frame or the one before are gone before the
         // record's take their places.
         eng::World::Current().FlushDestroys();
+        // And the simulation holds what is left as a new one would: the battle steps alike
+        // after a scene load, menus or a battle before it, in the window and headless.
+        if (eng::PhysicsWorld* physics = eng::PhysicsWorld::Find()) physics->Renew();
         eng::Time::RestartFixedStepPhase();
         record.ApplyZones(*controller);
         record.Place(*controller, *types, skipped);

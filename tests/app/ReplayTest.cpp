@@ -15,6 +15,7 @@
 #include "battle/TimeManager.h"
 #include "battle/UnitController.h"
 #include "content/Battlefield.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorkerPool.h"
 #include "engine/core/World.h"
@@ -226,6 +227,41 @@ TEST_F(ReplayTest, AChangedConfigurationChangesTheHashAndTheReplayIsRefused) {
     EXPECT_EQ(RunSimCommand({"--replay", path.string()}), 1) << "a missing file";
     EXPECT_EQ(RunSimCommand({"--replay", path.string(), "--blue", "melee=1"}), 2)
         << "fighters come from the file";
+}
+
+// The window's "watch again" fights the battle again in the same world, after the end's
+// freeze and a load of the field's scene: whatever the simulation went through before (idle
+// steps, a battle, bodies removed), the record is fought bit for bit as on a new world.
+TEST_F(ReplayTest, ABattleFoughtAgainAfterSceneLoadsInOneWorldEndsAsOnANewWorld) {
+    SimOptions options;
+    options.blue.units = {{"melee", 4}, {"ranged", 3}};
+    options.red.units = {{"ranged", 3}, {"melee", 4}};
+    options.maxSeconds = 120;
+    eng::WorkerPool::Shared().SetThreads(1);
+    const SimReport first = RunBattle(options, types, 21);
+    ASSERT_FALSE(first.record.fingerprint.empty()) << first.result;
+
+    eng::World world;
+    eng::Time::SetFixedDeltaTime(0.02f);
+    TimeManager::Instance();
+    Battlefield field;
+    eng::SceneManager::RegisterScene(0, "Field",
+                                     [&](eng::Scene&) { field = BuildBattlefield(options.maxUnits); });
+    // Frames between the load and the start: none, one or several physics steps.
+    for (const int idle : {1, 2, 10}) {
+        eng::SceneManager::LoadScene(0);
+        for (int i = 0; i < idle; ++i) world.Frame(1.0 / 60);
+        std::string fingerprint;
+        field.controller->onBattleEnd.AddListener(
+            &fingerprint, 1, [&](BattleResult) { fingerprint = BattleFingerprint(*field.controller); });
+        BattleStarter::Create(first.record, types, nullptr);
+        for (int frame = 0; fingerprint.empty() && frame < 60 * 120; ++frame) world.Frame(1.0 / 60);
+        EXPECT_EQ(fingerprint, first.record.fingerprint) << "after " << idle << " idle frames";
+        // As the result panel's buttons do: the end's freeze is undone before the next load.
+        TimeManager::Instance()->ResetSpeed();
+        TimeManager::Instance()->DoTimeScale(1, 0, nullptr);
+        world.Frame(1.0 / 60);
+    }
 }
 
 } // namespace

@@ -153,13 +153,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher = std::make_unique<ParallelDispatcher>(configuration.get(), WorkerPool::Shared());
     dispatcher->setNearCallback(&FilteredNearCallback);
-    pairCache = std::make_unique<ParkingPairCache>();
-    broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
-    // Most proxies move every step: one pass over the whole tree in the broadphase's collide
-    // finds their new pairs for less than a query from the root for each moved proxy.
-    broadphase->m_deferedcollide = true;
     filter = std::make_unique<BroadphaseFilter>(*this);
-    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+    NewBroadphase();
     solverPool = std::make_unique<btConstraintSolverPoolMt>(1);
     solver = std::make_unique<btSequentialImpulseConstraintSolverMt>();
     world = std::make_unique<ParallelDynamicsWorld>(dispatcher.get(), broadphase.get(), solverPool.get(),
@@ -168,6 +163,67 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     world->setGravity(btVector3(0, 0, 0)); // every body gets its own gravity (see ApplyRigidbodyFields)
     world->getSolverInfo().m_numIterations = 10;
     ApplySettings();
+}
+
+void PhysicsWorld::Impl::NewBroadphase() {
+    // The old pair cache goes after the broadphase that points at it.
+    broadphase.reset();
+    pairCache = std::make_unique<ParkingPairCache>();
+    broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
+    // Most proxies move every step: one pass over the whole tree in the broadphase's collide
+    // finds their new pairs for less than a query from the root for each moved proxy.
+    broadphase->m_deferedcollide = true;
+    pairCache->setOverlapFilterCallback(filter.get());
+}
+
+void PhysicsWorld::Impl::Renew() {
+    Flush();
+    DropAllKinematicPairs();
+    // Out of Bullet's world: the joints, then the bodies (their pairs and manifolds go with
+    // them), keeping the filter each proxy had.
+    std::vector<int32_t> jointsIn;
+    for (size_t ji = 0; ji < joints.size(); ++ji)
+        if (joints[ji].inWorld) {
+            jointsIn.push_back(static_cast<int32_t>(ji));
+            world->removeConstraint(joints[ji].constraint.get());
+        }
+    struct Back {
+        int32_t body;
+        int group, mask;
+    };
+    std::vector<Back> bodiesIn;
+    for (size_t bi = 0; bi < bodies.size(); ++bi) {
+        BodyRec& b = bodies[bi];
+        if (!b.used || !b.inWorld || b.parked || !b.object) continue;
+        const btBroadphaseProxy* proxy = b.object->getBroadphaseHandle();
+        const int group = proxy ? proxy->m_collisionFilterGroup : static_cast<int>(LayerBit(b));
+        const int mask = proxy ? proxy->m_collisionFilterMask : static_cast<int>(LayerMask(b));
+        bodiesIn.push_back({static_cast<int32_t>(bi), group, mask});
+        if (b.rigidbody)
+            world->removeRigidBody(static_cast<btRigidBody*>(b.object.get()));
+        else
+            world->removeCollisionObject(b.object.get());
+    }
+    BS_ASSERT(dispatcher->getNumManifolds() == 0);
+    NewBroadphase();
+    world->setBroadphase(broadphase.get());
+    // Back in slot order, as bodies built in one step go in.
+    for (const Back& back : bodiesIn) {
+        BodyRec& b = bodies[static_cast<size_t>(back.body)];
+        if (b.rigidbody) {
+            auto* body = static_cast<btRigidBody*>(b.object.get());
+            world->addRigidBody(body, back.group, back.mask);
+            if (b.kind == BodyKind::Kinematic) body->forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            world->addCollisionObject(b.object.get(), back.group, back.mask);
+        }
+    }
+    for (int32_t ji : jointsIn) {
+        JointRec& j = joints[static_cast<size_t>(ji)];
+        world->addConstraint(j.constraint.get(), !j.joint->enableCollision);
+    }
+    pollBase = step;
+    aabbsFresh = false;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -264,6 +320,8 @@ void PhysicsWorld::SetKinematicParking(bool enabled) {
     for (int32_t bi : m.lists[Impl::kKinematic]) m.Refilter(m.bodies[static_cast<size_t>(bi)]);
 }
 bool PhysicsWorld::KinematicParking() const { return _impl->parking; }
+
+void PhysicsWorld::Renew() { _impl->Renew(); }
 
 // ---------------------------------------------------------------- records
 

@@ -86,6 +86,12 @@ public:
     // body in the broadphase, which is slower and otherwise gives the same results.
     void SetKinematicParking(bool enabled);
     bool KinematicParking() const;
+    // Takes every body and joint out of Bullet's world and puts them back, in record order,
+    // on a new broadphase: from here the simulation steps as a new world holding the same
+    // bodies would, whatever was added, removed or stepped before (a battle started after
+    // minutes of menus or a scene load plays as one started at once). Contacts in progress
+    // are found again at the next step.
+    void Renew();
 
     int Order() const override { return 100; }
     void FixedStep(float fixedDeltaTime) override;

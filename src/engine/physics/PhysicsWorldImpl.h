@@ -279,6 +279,7 @@ struct PhysicsWorld::Impl {
     uint32_t matrix[32] = {};
     bool parking = true;
     int64_t step = 0;
+    int64_t pollBase = 0;       // the step of the last Renew: parked bodies are polled in turn from it
     int64_t builds = 0;         // bodies built so far
     int64_t buildsReported = 0; // ... as of the last step's stats
     bool aabbsFresh = true;     // broadphase boxes match the poses (false after a step)
@@ -364,6 +365,9 @@ struct PhysicsWorld::Impl {
     // Before a body leaves the world or changes: its pairs go, manifolds and all.
     void DropKinematicPairs(int32_t body);
     void DropAllKinematicPairs();
+    // ---- set-up ----
+    void NewBroadphase();
+    void Renew();
     void SyncOutputs();
     void WriteInterpolated();
     void ReportContacts();

@@ -130,7 +130,7 @@ bool PhysicsWorld::Impl::PollColliders(int32_t bi) {
     BodyRec& b = bodies[static_cast<size_t>(bi)];
     // A parked body's colliders are looked at in turn, one step in kParkedPollPeriod: nothing
     // collides with it meanwhile, and the step after it wakes sees any change.
-    if (b.parked && (bi + step) % kParkedPollPeriod != 0) return false;
+    if (b.parked && (bi + step - pollBase) % kParkedPollPeriod != 0) return false;
     const int32_t* parts = b.ownCollider >= 0 ? &b.ownCollider : b.colliders.data();
     const size_t count = b.ownCollider >= 0 ? 1 : b.colliders.size();
     for (size_t i = 0; i < count; ++i) {
@@ -156,7 +156,7 @@ bool PhysicsWorld::Impl::PollRigidbody(int32_t bi) {
     BodyRec& b = bodies[static_cast<size_t>(bi)];
     if (b.queuedBuild) return false;
     // A parked body's layer is looked at in turn, like its colliders, and when it wakes.
-    if (!b.parked || (bi + step) % kParkedPollPeriod == 0) {
+    if (!b.parked || (bi + step - pollBase) % kParkedPollPeriod == 0) {
         const int layer = b.transform->GetGameObject().GetLayer();
         if (layer != b.layer) {
             b.layer = static_cast<uint8_t>(layer);
