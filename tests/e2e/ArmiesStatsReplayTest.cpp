@@ -53,10 +53,19 @@ public:
 
 private:
     ToggleButton& Toggle(int i) { return *ArrangeTeamScreen::Instance()->ToggleButtons().at(i); }
-    static ZelButton& Control(eng::Component& under, const char* name) {
-        ZelButton* b = FindButton(under.GetTransform(), name);
-        EXPECT_NE(b, nullptr) << name;
-        return *b;
+    // Taps the control named `name` under `under`; a missing one fails the test, and the
+    // script stops at its next check of _failed.
+    eng::Routine TapControl(eng::Transform& under, const char* name) {
+        ZelButton* b = FindButton(under, name);
+        if (!b) {
+            ADD_FAILURE() << "no control '" << name << "' under " << under.GetGameObject().GetName();
+            _failed = true;
+            co_return;
+        }
+        co_await Tap(*b);
+    }
+    eng::Routine TapControl(eng::Component& under, const char* name) {
+        co_await TapControl(under.GetTransform(), name);
     }
     static ArmyPresetsPanel& Armies() {
         return *ArrangeTeamScreen::Instance()
@@ -99,7 +108,7 @@ private:
         EXPECT_GE(TeamSize(false), 2);
 
         // 2. Saved, cleared, loaded back.
-        co_await Tap(Control(arrange, "Armies"));
+        co_await TapControl(arrange, "Armies");
         co_await Frames(10);
         ArmyPresetsPanel& armies = Armies();
         EXPECT_TRUE(armies.IsOpen());
@@ -108,23 +117,28 @@ private:
         co_await Tap(*armies.saveButton);
         EXPECT_EQ(armies.Armies().size(), shipped + 1);
         co_await Shot("20-armies.png");
-        co_await Tap(Control(armies, "Close"));
-        co_await Tap(Control(arrange, "Clear"));
+        co_await TapControl(armies, "Close");
+        co_await TapControl(arrange, "Clear");
         co_await Frames(1);
         EXPECT_EQ(TeamSize(true) + TeamSize(false), 0);
-        co_await Tap(Control(arrange, "Armies"));
+        co_await TapControl(arrange, "Armies");
         co_await Frames(5);
-        co_await Tap(*FindButton(*armies.rowContainer->GetChild(0), "Load")); // the newest first
+        if (_failed || armies.rowContainer->ChildCount() == 0) {
+            ADD_FAILURE() << "no army in the list to load";
+            co_return Quit();
+        }
+        co_await TapControl(*armies.rowContainer->GetChild(0), "Load"); // the newest first
         co_await Frames(2);
         const auto loaded = ArmyPreset::Capture(*UnitController::Instance(), "x").placements;
         EXPECT_EQ(loaded.size(), placed.size());
         for (size_t i = 0; i < std::min(loaded.size(), placed.size()); ++i)
             EXPECT_EQ(loaded[i].position, placed[i].position) << i;
         co_await Shot("21-armies-loaded.png");
-        co_await Tap(Control(armies, "Close"));
+        co_await TapControl(armies, "Close");
 
         // 3. The battle, with the speed control beside it, to its result.
-        co_await Tap(Control(arrange, "Start"));
+        if (_failed) co_return Quit();
+        co_await TapControl(arrange, "Start");
         co_await WaitFor(Interactive<PlayScreen>, 600, "the play screen");
         if (_failed) co_return Quit();
         co_await Frames(2);
@@ -140,21 +154,21 @@ private:
         co_await Shot("23-result.png");
 
         // 4. The statistics.
-        co_await Tap(Control(play, "Stats"));
+        co_await TapControl(play, "Stats");
         co_await Frames(10);
         StatsPanel& stats = *play.statsPanel;
         EXPECT_TRUE(stats.IsShown());
         EXPECT_GE(stats.RowCount(), 5) << "headings, two sides, their types";
         EXPECT_GT(stats.LinePieces(), 2);
         co_await Shot("24-stats.png");
-        co_await Tap(Control(stats, "Close"));
+        co_await TapControl(stats, "Close");
         EXPECT_FALSE(stats.IsShown());
 
         // 5. Watch again: the same battle, and nothing paid twice.
         const GameManager* gm = GameManager::Instance();
         const auto score = gm->data.user.score;
         const int keys = gm->data.user.KeyCount();
-        co_await Tap(Control(play, "Watch Again"));
+        co_await TapControl(play, "Watch Again");
         co_await WaitFor([] { return LoadingShown(); }, 120, "the loading layer");
         co_await WaitFor(Interactive<PlayScreen>, kBootFrames, "the play screen again");
         if (_failed) co_return Quit();
@@ -215,23 +229,31 @@ TEST(ArmiesStatsReplayTest, SaveLoadFightReadTheStatsAndWatchAgainToTheSameEnd) 
     }
     EXPECT_TRUE(outcome.finished) << "the script did not reach its end";
     EXPECT_FALSE(outcome.firstResult.empty());
-    EXPECT_EQ(outcome.againResult, outcome.firstResult) << "watch again ends the same";
-    // NOTE: the window's physics world lives through every scene load, so its record slots
-    // and Bullet's own order are not those of a fresh world; the end state is printed, not
-    // yet required to match bit for bit (the headless simulator's replays are, see ReplayTest).
     std::printf("[e2e] fingerprints: first %s, watched again %s\n", outcome.firstFingerprint.c_str(),
                 outcome.againFingerprint.c_str());
+    EXPECT_EQ(outcome.againResult, outcome.firstResult) << "watch again ends the same";
+    EXPECT_FALSE(outcome.firstFingerprint.empty());
+    EXPECT_EQ(outcome.againFingerprint, outcome.firstFingerprint)
+        << "watch again is the same battle, bit for bit";
 
-    // The same record, headless: the window and the simulator fight the same battle.
+    // The battle saved as a file and fought again headless, as `sim --replay` does: the window
+    // and the simulator fight the same battle, bit for bit.
     if (!outcome.record.placements.empty()) {
+        BattleRecord saved = outcome.record;
+        saved.result = outcome.firstResult;
+        saved.fingerprint = outcome.firstFingerprint;
+        std::string error;
+        const std::optional<BattleRecord> file = BattleRecord::FromJson(saved.ToJson(), error);
+        ASSERT_TRUE(file) << error;
         PrepareSimulation();
         SimOptions options;
         std::vector<std::string> skipped;
-        const SimReport headless = RunRecordedBattle(
-            outcome.record, options, ConfigManager::Assets()->gameCfg.unitConfigGroup, skipped);
-        EXPECT_TRUE(skipped.empty());
-        EXPECT_EQ(headless.result, outcome.firstResult) << "window and headless end the same";
+        const SimReport headless =
+            RunRecordedBattle(*file, options, ConfigManager::Assets()->gameCfg.unitConfigGroup, skipped);
         std::printf("[e2e] headless fingerprint %s\n", headless.record.fingerprint.c_str());
+        EXPECT_TRUE(skipped.empty());
+        EXPECT_EQ(headless.result, file->result) << "window and headless end the same";
+        EXPECT_EQ(headless.record.fingerprint, file->fingerprint) << "window and headless, bit for bit";
     }
     eng::PreferenceStore::SetSharedFile({});
     eng::DataDir::SetOverride({});
