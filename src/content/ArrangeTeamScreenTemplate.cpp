@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiBuilder.h"
+#include "screens/ArmyPresetsPanel.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/TeamsReadyGate.h"
 #include "ui/MoneyTween.h"
@@ -203,7 +204,7 @@ void BuildPanel(eng::GameObject& root) {
     help.onClick.AddListener([ref] {
         if (ArrangeTeamScreen* s = ref.Get()) s->ShowTutorial();
     });
-    ArmyPresetsTemplate::Create(t);
+    screen.armiesPanel = &ArmyPresetsTemplate::Create(t);
     ScreenParts::AddScreenFade(root, screen);
 }
 

@@ -22,6 +22,7 @@
 #include "popups/GameFlow.h"
 #include "popups/PopupTutorial.h"
 #include "popups/PopupUnlockUnit.h"
+#include "screens/ArmyPresetsPanel.h"
 #include "screens/PlayScreen.h"
 #include "ui/SpawnUnitButton.h"
 #include "ui/ToggleButton.h"
@@ -57,6 +58,14 @@ float ArrangeTeamScreen::HintPulse(float seconds) {
 }
 
 void ArrangeTeamScreen::LateUpdate() { RefreshHint(); }
+
+void ArrangeTeamScreen::OnBack() {
+    if (ArmyPresetsPanel* armies = armiesPanel.Get(); armies && armies->IsOpen()) {
+        armies->Close();
+        return;
+    }
+    UIPanel::OnBack();
+}
 
 void ArrangeTeamScreen::RefreshHint() {
     eng::Label* label = hintLabel.Get();

@@ -28,6 +28,7 @@ class RectTransform;
 class Template;
 class Transform;
 } // namespace eng
+class ArmyPresetsPanel;
 class BattleStarter;
 class NavigationUI;
 class SpawnUnitButton;
@@ -48,6 +49,8 @@ public:
     eng::Ref<NavigationUI> navigationUI;
     // Tells the player what a touch on the battlefield does in the current mode; may be empty.
     eng::Ref<eng::Label> hintLabel;
+    // The kept armies' panel over the field; may be empty.
+    eng::Ref<ArmyPresetsPanel> armiesPanel;
 
     // What hintLabel says in each mode.
     static constexpr const char* kNavigateHint = "PICK A FIGHTER BELOW";
@@ -71,6 +74,8 @@ public:
     void OnDisappear() override;
     // Keeps the hint up to date with the field's count; a refused placement pulses it.
     void LateUpdate() override;
+    // The back action closes the armies' panel while it is open, else goes back a screen.
+    void OnBack() override;
 
     // Bound to the clear control: removes every unit from the field.
     void RemoveAllUnit();

@@ -16,6 +16,7 @@
 #include "foundation/EventGlobalManager.h"
 #include "foundation/Utils.h"
 #include "game/ConfigManager.h"
+#include "ui/TextField.h"
 #include "ui/UILoading.h"
 #include "ui/UIPanel.h"
 
@@ -179,6 +180,8 @@ void GUIManager::GoBackLastScreen() {
 void GUIManager::HandleBack() {
     if (const UILoading* view = loadingUi.Get())
         if (const eng::GameObject* layer = view->root.Get(); layer && layer->IsActiveInHierarchy()) return;
+    // Typing ends first (the keyboard goes); the next back acts on the popup or screen.
+    if (TextField::TakeBack()) return;
     if (UIPanel* popup = GetTopPopup()) {
         popup->OnBack();
         return;

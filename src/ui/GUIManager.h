@@ -80,8 +80,9 @@ public:
     // Closes the current screen and reopens the one below it; the main screen when none is
     // left below or when that one is the main screen.
     void GoBackLastScreen();
-    // The back action: the top popup's OnBack, else the current screen's; nothing while the
-    // loading layer is up. Run every frame in which eng::Input reports the back action.
+    // The back action: a text field holding the keyboard ends its typing (TextField::TakeBack),
+    // else the top popup's OnBack, else the current screen's; nothing while the loading layer
+    // is up. Run every frame in which eng::Input reports the back action.
     void HandleBack();
     // Takes `screen` out of the screen stack without closing it (a screen whose content is gone,
     // such as the play screen of a battle whose scene was reloaded, is nothing to go back to).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Label.h"
 
@@ -12,7 +13,41 @@ size_t Characters(const std::string& s) {
     for (unsigned char c : s) n += (c & 0xC0) != 0x80;
     return n;
 }
+
+// The field holding the keyboard.
+eng::Ref<TextField>& Typing() {
+    static eng::Ref<TextField> field;
+    return field;
+}
+
+// The frame (of which world) whose back action ended a field's typing.
+struct Moment {
+    uint64_t world = 0;
+    int64_t frame = -1;
+    static Moment Now() {
+        return eng::World::HasCurrent() ? Moment{eng::World::Current().Serial(), eng::Time::FrameCount()}
+                                        : Moment{};
+    }
+    bool operator==(const Moment&) const = default;
+};
+Moment& BackTaken() {
+    static Moment moment;
+    return moment;
+}
 } // namespace
+
+bool TextField::TakeBack() {
+    if (BackTaken() == Moment::Now() && BackTaken().world != 0) return true;
+    TextField* field = Typing().Get();
+    if (!field || !field->_focused) return false;
+    field->EndTypingOnBack();
+    return true;
+}
+
+void TextField::EndTypingOnBack() {
+    Blur();
+    BackTaken() = Moment::Now();
+}
 
 void TextField::SetText(std::string text) {
     _text.clear();
@@ -27,6 +62,8 @@ void TextField::SetText(std::string text) {
 }
 
 void TextField::Focus() {
+    if (TextField* other = Typing().Get(); other && other != this) other->Blur();
+    Typing() = eng::Ref<TextField>(this);
     _focused = true;
     eng::Input::SetTextInputWanted(true);
     Refresh();
@@ -35,6 +72,7 @@ void TextField::Focus() {
 void TextField::Blur() {
     if (!_focused) return;
     _focused = false;
+    if (Typing().Get() == this) Typing() = eng::Ref<TextField>();
     eng::Input::SetTextInputWanted(false);
     Refresh();
 }
@@ -53,8 +91,8 @@ void TextField::Update() {
         while (cut > 0 && (static_cast<unsigned char>(_text[cut]) & 0xC0) == 0x80) --cut;
         _text.erase(cut);
     }
-    if (Input::GetKeyDown(Key::Back)) {
-        Blur();
+    if (Input::GetBackDown()) {
+        EndTypingOnBack();
         return;
     }
     if (Input::GetKeyDown(Key::Enter)) {

@@ -1,7 +1,7 @@
 // The kept armies on the arrange-team screen, tapped through the real interface ray caster
 // on the real gameplay scene: save the field under a typed name, load it back onto a cleared
 // field, rename it, delete it with a confirming second tap; a ready-made army with a locked
-// type loads the rest and says what was skipped.
+// type loads the rest and says what was skipped; the back action ends the typing first.
 #include "screens/ScreenRig.h"
 
 #include <unistd.h>
@@ -184,6 +184,39 @@ TEST_F(ArmyPresetsPanelTest, TwoLoadsInOneFrameLeaveOnlyTheLaterArmy) {
     Controller().RemoveAllUnit();
     Frame(3);
     EXPECT_EQ(Controller().UnitCount(), 0) << "the army came after the clear";
+}
+
+// The back action (Escape, a phone's back button) while the name is typed: the first ends the
+// typing and keeps the panel and the name, the second closes the panel, the third leaves the
+// screen.
+TEST_F(ArmyPresetsPanelTest, BackEndsTheTypingFirstThenClosesThePanelThenLeavesTheScreen) {
+    Tap(Control(Screen().GetTransform(), "Armies"));
+    Frame(10);
+    ASSERT_TRUE(Panel().IsOpen());
+    Tap(*Panel().nameField);
+    ASSERT_TRUE(Panel().nameField->Focused());
+    Typed("!");
+    const std::string typed = Panel().nameField->Text();
+    const UIPanel* arrange = &Screen();
+    auto back = [&] {
+        eng::Input::InjectBack();
+        Frame();
+    };
+
+    back();
+    EXPECT_FALSE(Panel().nameField->Focused()) << "the keyboard goes";
+    EXPECT_FALSE(eng::Input::TextInputWanted());
+    EXPECT_TRUE(Panel().IsOpen()) << "the panel stays while the typing ends";
+    EXPECT_EQ(Panel().nameField->Text(), typed);
+    EXPECT_EQ(gui->GetCurrentScreen(), arrange);
+
+    back();
+    EXPECT_FALSE(Panel().IsOpen());
+    ASSERT_EQ(gui->GetCurrentScreen(), arrange) << "the screen stays while the panel closes";
+
+    back();
+    Frame(30);
+    EXPECT_NE(gui->GetCurrentScreen(), arrange) << "then back leaves the screen";
 }
 
 } // namespace
