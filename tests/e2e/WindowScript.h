@@ -28,6 +28,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DataDir.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
@@ -181,6 +182,7 @@ Outcome RunGame(const std::function<void(eng::PreferenceStore&)>& prepare,
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     eng::PreferenceStore::SetSharedFile(data / eng::PreferenceStore::FileName);
+    eng::DataDir::SetOverride(data); // the kept armies too, never the player's real folder
     if (prepare) prepare(eng::PreferenceStore::Shared());
     eng::Input::Reset();
 
@@ -214,6 +216,7 @@ Outcome RunGame(const std::function<void(eng::PreferenceStore&)>& prepare,
     }
     if (afterRun) afterRun(eng::PreferenceStore::Shared());
     eng::PreferenceStore::SetSharedFile({});
+    eng::DataDir::SetOverride({});
     eng::Input::Reset();
     std::filesystem::remove_all(data);
     return outcome;

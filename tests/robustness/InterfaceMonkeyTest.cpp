@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -52,6 +53,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AssetPath.h"
+#include "engine/platform/DataDir.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Screen.h"
@@ -64,9 +66,11 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/AnimatorParam.h"
 #include "game/ConfigManager.h"
+#include "game/DateTime.h"
 #include "game/GameManager.h"
 #include "game/GameTestSupport.h"
 #include "popups/PopupUnlockUnit.h"
+#include "screens/ArmyPresetsPanel.h"
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/PlayScreen.h"
@@ -86,6 +90,10 @@ constexpr int kDefaultFrames = 6000;
 // its popups and the army presets in reach and four unit toggles in view, 0x5EED17, 12 and
 // 17 no longer tap them all; the run also follows the unit types' figures in units.json).
 constexpr uint32_t kDefaultSeed = 21;
+// The calendar's instant when a run boots (a Saturday noon, UTC); it runs on with the game's
+// unscaled clock.
+const std::chrono::system_clock::time_point kRunStart =
+    std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours{12};
 // Frames a fade may run past its duration before the screen counts as stuck.
 constexpr int kFadeMarginFrames = 6;
 constexpr int kBootFrames = 60 * 20;
@@ -223,6 +231,15 @@ public:
         _log = &log;
         gametest::TempDir dir;
         eng::PreferenceStore::SetSharedFile(dir.Path() / eng::PreferenceStore::FileName);
+        // The rest of the player's data (the kept armies) in the same fresh folder, and the
+        // calendar on the run's own clock: a run sees nothing of earlier runs or of the hour,
+        // so a seed replays the same run.
+        eng::DataDir::SetOverride(dir.Path());
+        gametest::ScopedTimeZone zone("UTC0");
+        DateTime::SetClock([] {
+            return kRunStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                   std::chrono::duration<double>(eng::Time::UnscaledTimeAsDouble()));
+        });
         // The device counts as online, whatever the machine's network: the main screen's
         // START then leads into the game.
         eng::Reachability::ForceAnswer(eng::NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -247,6 +264,8 @@ public:
         eng::Input::Reset();
         eng::Time::SetTimeScale(1);
         eng::PreferenceStore::SetSharedFile({});
+        eng::DataDir::SetOverride({});
+        DateTime::SetClock({});
         eng::Reachability::ForceAnswer(std::nullopt);
     }
 
@@ -1204,6 +1223,14 @@ private:
                 return;
         }
         ArrangeTeamScreen& arrange = *ArrangeTeamScreen::Instance();
+        // The kept armies' panel covers CLEAR: put away with the back action, which first ends
+        // any typing of a name, as a player would.
+        for (int i = 0; i < 3 && arrange.armiesPanel && arrange.armiesPanel->IsOpen(); ++i) {
+            eng::Input::InjectBack();
+            Frame();
+        }
+        if (arrange.armiesPanel && arrange.armiesPanel->IsOpen())
+            return Fail("the back action leaves the armies' panel open");
         if (!TapControl("/Clear")) return;
         if (UnitCount() != 0) return Fail("CLEAR leaves units on the field");
         const std::vector<eng::Ref<ToggleButton>>& toggles = arrange.ToggleButtons();
