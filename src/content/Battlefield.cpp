@@ -33,6 +33,8 @@ float Rise(float d, float degrees, float maxHeight) {
 std::shared_ptr<eng::Material> GroundMaterial() {
     static auto m = [] {
         auto mat = std::make_shared<eng::Material>("Ground", glm::vec4(1.0f));
+        // After the fighters and props standing on it: their pixels hide its own.
+        mat->drawOrder = 1;
         return mat;
     }();
     return m;

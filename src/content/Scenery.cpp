@@ -117,15 +117,27 @@ std::shared_ptr<eng::Material> SceneryMaterial() {
     return material;
 }
 
+// The hills' own: drawn after everything in front of them (fighters, props, the ground's
+// fence and trees), which hides much of them.
+std::shared_ptr<eng::Material> HillsMaterial() {
+    static auto material = [] {
+        auto m = std::make_shared<eng::Material>("Hills", glm::vec4(1.0f));
+        m->drawOrder = 1;
+        return m;
+    }();
+    return material;
+}
+
 void Place(eng::Transform& parent, const char* name, const std::shared_ptr<eng::Mesh>& mesh,
-           const glm::vec3& position, float yawDegrees, const glm::vec3& scale, bool castShadows) {
+           const glm::vec3& position, float yawDegrees, const glm::vec3& scale, bool castShadows,
+           const std::shared_ptr<eng::Material>& material = SceneryMaterial()) {
     eng::GameObject& object = eng::GameObject::Create(name, &parent);
     object.GetTransform().SetPosition(position);
     object.GetTransform().SetEulerAngles({0, yawDegrees, 0});
     object.GetTransform().SetLocalScale(scale);
     object.AddComponent<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
         r.mesh = mesh;
-        r.material = SceneryMaterial();
+        r.material = material;
         r.castShadows = castShadows;
     });
 }
@@ -180,7 +192,7 @@ void Scenery::Build(eng::Transform* parent) {
     eng::Transform& t = root.GetTransform();
     static const auto hills = HillsMesh();
     static const auto rock = RockMesh(), tree = TreeMesh(), fence = FenceMesh();
-    Place(t, "Hills", hills, glm::vec3(0.0f), 0, glm::vec3(1.0f), false);
+    Place(t, "Hills", hills, glm::vec3(0.0f), 0, glm::vec3(1.0f), false, HillsMaterial());
 
     const Layout layout = Places();
     Hash hash{0xF00D};

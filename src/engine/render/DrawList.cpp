@@ -73,7 +73,10 @@ void DrawList::AddRenderers(const Frustum& frustum, uint32_t cullingMask, bool s
             ++_culled;
             continue;
         }
-        BatchFor(r->mesh, material).instances.push_back({model, r->color});
+        // The shadow map takes depth alone: casters of one mesh share a batch whatever their
+        // material (the living and the dead of a kind of part, say).
+        BatchFor(r->mesh, shadowCasters ? Material::DefaultLit() : material)
+            .instances.push_back({model, r->color});
     }
 }
 
@@ -175,11 +178,14 @@ void DrawList::Finish(const glm::vec3* cameraPosition) {
                   [&](const InstanceData& a, const InstanceData& b) { return distance2(a) > distance2(b); });
         it->sortDistance = it->instances.empty() ? 0.0f : std::sqrt(distance2(it->instances.front()));
     }
-    // Opaque by material then mesh (fewest state changes), then blended far to near.
+    // Opaque by draw order, then material and mesh (fewest state changes), then blended
+    // far to near.
     std::sort(first, last, [](const DrawBatch& a, const DrawBatch& b) {
         const bool blendedA = a.material->IsBlended(), blendedB = b.material->IsBlended();
         if (blendedA != blendedB) return !blendedA;
         if (blendedA) return a.sortDistance > b.sortDistance;
+        if (a.material->drawOrder != b.material->drawOrder)
+            return a.material->drawOrder < b.material->drawOrder;
         if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
         return a.mesh->Id() < b.mesh->Id();
     });

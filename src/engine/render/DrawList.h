@@ -43,7 +43,8 @@ public:
     // by material), then blended ones from the farthest to the nearest, each drawn back
     // to front.
     void Build(const CameraView& view, uint32_t cullingMask);
-    // Collects the opaque shadow casters inside the light's view volume.
+    // Collects the opaque shadow casters inside the light's view volume, one batch per mesh
+    // (depth alone is drawn, so the casters' materials do not split them).
     void BuildShadowCasters(const glm::mat4& lightViewProjection, uint32_t cullingMask);
     void Clear();
 

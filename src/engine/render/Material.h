@@ -40,6 +40,11 @@ public:
     bool doubleSided = false;
     // Cuts the quad of a particle into a soft-edged disc (uses the mesh's uvs).
     bool roundParticle = false;
+    // Opaque materials are drawn in ascending order of this (then grouped by material and
+    // mesh). A large background behind everything else (the ground, hills) draws later, so
+    // the depth test skips its pixels hidden behind what was drawn first instead of shading
+    // them and then painting over them.
+    int drawOrder = 0;
 
     bool IsBlended() const { return blendMode != BlendMode::Opaque; }
     // Unique for the process's lifetime; batching keys on it.

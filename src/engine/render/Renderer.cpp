@@ -57,6 +57,7 @@ bool DrawsBefore(const Camera* a, const Camera* b) {
 struct Renderer::Impl {
     bool initialised = false;
     GlProgram scene;
+    GlProgram roundParticle;
     GlProgram depth;
     GlProgram sky;
     GLuint emptyVertexArray = 0;
@@ -148,8 +149,11 @@ struct Renderer::Impl {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
+    // Paints the sky where the opaque objects left the far plane: the triangle lies on it,
+    // so the depth test keeps it behind everything already drawn.
     void DrawSky(const CameraView& view, const RenderSettings& settings) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -164,7 +168,9 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    void Clear(const Camera& camera, const CameraView& view, const RenderSettings& settings) {
+    // Clears the camera's viewport as its flags ask. A sky camera clears depth only: the
+    // sky is painted after the opaque objects (DrawSky), over every pixel they left empty.
+    void Clear(const Camera& camera, const CameraView& view) {
         const glm::ivec4 r = view.viewport;
         glEnable(GL_SCISSOR_TEST);
         glScissor(r.x, r.y, r.z, r.w);
@@ -172,7 +178,6 @@ struct Renderer::Impl {
         switch (camera.clearFlags) {
             case CameraClearFlags::Sky:
                 glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-                DrawSky(view, settings);
                 break;
             case CameraClearFlags::SolidColor: {
                 const glm::vec4& c = camera.backgroundColor;
@@ -189,7 +194,7 @@ struct Renderer::Impl {
         glDisable(GL_SCISSOR_TEST);
     }
 
-    void SetMaterialState(const Material& m) {
+    void SetMaterialState(GlProgram& program, const Material& m) {
         if (m.doubleSided)
             glDisable(GL_CULL_FACE);
         else
@@ -210,10 +215,66 @@ struct Renderer::Impl {
                 glDepthMask(GL_FALSE);
                 break;
         }
-        SetUniform(scene.Uniform("uBaseColor"), m.color);
-        SetUniform(scene.Uniform("uEmission"), m.emission);
-        SetUniform(scene.Uniform("uLit"), m.lit ? 1 : 0);
-        SetUniform(scene.Uniform("uRoundParticle"), m.roundParticle ? 1 : 0);
+        SetUniform(program.Uniform("uBaseColor"), m.color);
+        SetUniform(program.Uniform("uEmission"), m.emission);
+        SetUniform(program.Uniform("uLit"), m.lit ? 1 : 0);
+    }
+
+    // What a scene program needs of the camera, the light and the shadow map.
+    struct Pass {
+        const CameraView& view;
+        const RenderSettings& settings;
+        const Light* light;
+        const ShadowProjection& projection;
+        bool shadows;
+    };
+
+    void SetPassUniforms(GlProgram& program, const Pass& pass) {
+        const Light* light = pass.light;
+        const RenderSettings& settings = pass.settings;
+        SetUniform(program.Uniform("uViewProjection"), pass.view.viewProjection);
+        SetUniform(program.Uniform("uCameraPosition"), pass.view.position);
+        SetUniform(program.Uniform("uAmbientSky"), settings.ambientSkyColor);
+        SetUniform(program.Uniform("uAmbientEquator"), settings.ambientEquatorColor);
+        SetUniform(program.Uniform("uAmbientGround"), settings.ambientGroundColor);
+        SetUniform(program.Uniform("uFog"), settings.fog ? 1 : 0);
+        SetUniform(program.Uniform("uFogRange"), glm::vec2(settings.fogStart, settings.fogEnd));
+        SetUniform(program.Uniform("uFogColor"), settings.skyHorizonColor);
+        SetUniform(program.Uniform("uToLight"), light ? -light->Direction() : glm::vec3(0, 1, 0));
+        SetUniform(program.Uniform("uLightColor"), light ? light->color * light->intensity : glm::vec3(0.0f));
+        SetUniform(program.Uniform("uShadowMatrix"), pass.projection.shadowMatrix);
+        SetUniform(program.Uniform("uShadowStrength"),
+                   light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
+        SetUniform(program.Uniform("uShadowBias"), light ? light->shadowBias : 0.0f);
+        SetUniform(program.Uniform("uShadowNormalOffset"),
+                   light ? light->shadowNormalBias * pass.projection.texelWorldSize : 0.0f);
+        SetUniform(program.Uniform("uShadowTexel"),
+                   glm::vec2(pass.shadows ? 1.0f / shadowMap.Resolution() : 0.0f));
+        SetUniform(program.Uniform("uShadowMap"), 0);
+    }
+
+    // Draws the batches [from, to) of the scene list, whose instances start at `offset` in
+    // the instance buffer; returns the offset after them.
+    size_t DrawSceneBatches(const Pass& pass, size_t from, size_t to, size_t offset) {
+        int shadowMode = 0;
+        if (pass.shadows) shadowMode = pass.light->shadows == LightShadows::Hard ? 1 : 2;
+        const std::span<const DrawBatch> batches = drawList.Batches();
+        GlProgram* bound = nullptr;
+        for (size_t i = from; i < to; ++i) {
+            const DrawBatch& batch = batches[i];
+            GlProgram& program = batch.material->roundParticle ? roundParticle : scene;
+            if (&program != bound) {
+                program.Use();
+                SetPassUniforms(program, pass);
+                bound = &program;
+            }
+            SetMaterialState(program, *batch.material);
+            // Shadow lookups are skipped for materials that take none.
+            SetUniform(program.Uniform("uShadowMode"), batch.material->receiveShadows ? shadowMode : 0);
+            DrawInstanced(batch, offset);
+            offset += batch.instances.size();
+        }
+        return offset;
     }
 
     void RenderCamera(const Camera& camera) {
@@ -243,45 +304,26 @@ struct Renderer::Impl {
         }
         const glm::ivec4 r = view.viewport;
         glViewport(r.x, r.y, r.z, r.w);
-        Clear(camera, view, settings);
+        Clear(camera, view);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW); // the mesh convention: see Mesh.h
         glCullFace(GL_BACK);
-        scene.Use();
-        SetUniform(scene.Uniform("uViewProjection"), view.viewProjection);
-        SetUniform(scene.Uniform("uCameraPosition"), view.position);
-        SetUniform(scene.Uniform("uAmbientSky"), settings.ambientSkyColor);
-        SetUniform(scene.Uniform("uAmbientEquator"), settings.ambientEquatorColor);
-        SetUniform(scene.Uniform("uAmbientGround"), settings.ambientGroundColor);
-        SetUniform(scene.Uniform("uFog"), settings.fog ? 1 : 0);
-        SetUniform(scene.Uniform("uFogRange"), glm::vec2(settings.fogStart, settings.fogEnd));
-        SetUniform(scene.Uniform("uFogColor"), settings.skyHorizonColor);
-        SetUniform(scene.Uniform("uToLight"), light ? -light->Direction() : glm::vec3(0, 1, 0));
-        SetUniform(scene.Uniform("uLightColor"), light ? light->color * light->intensity : glm::vec3(0.0f));
-        int shadowMode = 0;
-        if (shadows) shadowMode = light->shadows == LightShadows::Hard ? 1 : 2;
-        SetUniform(scene.Uniform("uShadowMatrix"), projection.shadowMatrix);
-        SetUniform(scene.Uniform("uShadowStrength"),
-                   light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
-        SetUniform(scene.Uniform("uShadowBias"), light ? light->shadowBias : 0.0f);
-        SetUniform(scene.Uniform("uShadowNormalOffset"),
-                   light ? light->shadowNormalBias * projection.texelWorldSize : 0.0f);
-        SetUniform(scene.Uniform("uShadowTexel"), glm::vec2(shadows ? 1.0f / shadowMap.Resolution() : 0.0f));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.Texture() : 0);
-        SetUniform(scene.Uniform("uShadowMap"), 0);
 
-        // The scene's instances follow the shadow casters' in the instance buffer.
+        // Opaque objects, then the sky behind them, then the blended ones over both. The
+        // scene's instances follow the shadow casters' in the instance buffer.
+        const Pass pass{view, settings, light, projection, shadows};
         size_t offset = shadows ? static_cast<size_t>(shadowList.InstanceCount()) : 0;
-        for (const DrawBatch& batch : drawList.Batches()) {
-            SetMaterialState(*batch.material);
-            // Shadow lookups are skipped for materials that take none.
-            SetUniform(scene.Uniform("uShadowMode"), batch.material->receiveShadows ? shadowMode : 0);
-            DrawInstanced(batch, offset);
-            offset += batch.instances.size();
+        offset = DrawSceneBatches(pass, 0, drawList.FirstBlended(), offset);
+        if (camera.clearFlags == CameraClearFlags::Sky) {
+            DrawSky(view, settings);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
         }
+        DrawSceneBatches(pass, drawList.FirstBlended(), drawList.BatchCount(), offset);
         stats.batches += static_cast<int>(drawList.BatchCount());
         stats.instances += drawList.InstanceCount();
         stats.triangles += drawList.TriangleCount();
@@ -308,6 +350,8 @@ bool Renderer::Initialise(std::string& error) {
     if (_impl->initialised) return true;
     const ShaderDialect d = ShaderSources::NativeDialect();
     if (!_impl->scene.Build(ShaderSources::SceneVertex(d), ShaderSources::SceneFragment(d), "scene", error) ||
+        !_impl->roundParticle.Build(ShaderSources::SceneVertex(d), ShaderSources::RoundParticleFragment(d),
+                                    "round particle", error) ||
         !_impl->depth.Build(ShaderSources::DepthVertex(d), ShaderSources::DepthFragment(d), "shadow depth",
                             error) ||
         !_impl->sky.Build(ShaderSources::SkyVertex(d), ShaderSources::SkyFragment(d), "sky", error))

@@ -55,7 +55,6 @@ in vec4 vShadowCoord;
 uniform vec4 uBaseColor;
 uniform vec3 uEmission;
 uniform int uLit;
-uniform int uRoundParticle;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -89,12 +88,14 @@ float Shadow() {
 
 void main() {
     vec4 base = uBaseColor * vColor;
-    if (uRoundParticle == 1) {
-        vec2 d = vUv * 2.0 - 1.0;
-        float r2 = dot(d, d);
-        if (r2 > 1.0) discard;
-        base.a *= 1.0 - smoothstep(0.55, 1.0, r2);
-    }
+#ifdef ROUND_PARTICLE
+    // Only this variant may discard: a shader that can discard a fragment has its depth
+    // tested after it runs, so the opaque variant keeps the early depth test.
+    vec2 d = vUv * 2.0 - 1.0;
+    float r2 = dot(d, d);
+    if (r2 > 1.0) discard;
+    base.a *= 1.0 - smoothstep(0.55, 1.0, r2);
+#endif
     vec3 color = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
@@ -128,20 +129,26 @@ void main() {}
 )";
 
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+
+out vec3 vDirection;
 
 void main() {
-    // One triangle covering the screen: (-1,-1), (3,-1), (-1,3).
+    // One triangle covering the screen: (-1,-1), (3,-1), (-1,3), on the far plane, so that
+    // drawn after the opaque objects it fills only what they left empty.
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // The view ray from the near to the far plane: linear across the screen for a
+    // perspective or orthographic view, so it is interpolated and normalised per pixel.
+    vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
+in vec3 vDirection;
 
-uniform mat4 uInverseViewProjection;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
@@ -149,17 +156,17 @@ uniform vec3 uSkyBottom;
 out vec4 fragColor;
 
 void main() {
-    vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vDirection);
     vec3 color = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.7))
                               : mix(uSkyHorizon, uSkyBottom, min(-dir.y * 4.0, 1.0));
     fragColor = vec4(color, 1.0);
 }
 )";
 
-std::string Compose(ShaderDialect dialect, const char* inputs, const char* body) {
+std::string Compose(ShaderDialect dialect, const char* inputs, const char* body,
+                    const char* defines = nullptr) {
     std::string source = ShaderSources::Header(dialect);
+    if (defines) source += defines;
     if (inputs) source += inputs;
     source += body;
     return source;
@@ -184,6 +191,9 @@ std::string ShaderSources::Header(ShaderDialect dialect) {
 
 std::string ShaderSources::SceneVertex(ShaderDialect d) { return Compose(d, kInstancedInputs, kSceneVertex); }
 std::string ShaderSources::SceneFragment(ShaderDialect d) { return Compose(d, nullptr, kSceneFragment); }
+std::string ShaderSources::RoundParticleFragment(ShaderDialect d) {
+    return Compose(d, nullptr, kSceneFragment, "#define ROUND_PARTICLE 1\n");
+}
 std::string ShaderSources::DepthVertex(ShaderDialect d) { return Compose(d, kInstancedInputs, kDepthVertex); }
 std::string ShaderSources::DepthFragment(ShaderDialect d) { return Compose(d, nullptr, kDepthFragment); }
 std::string ShaderSources::SkyVertex(ShaderDialect d) { return Compose(d, nullptr, kSkyVertex); }

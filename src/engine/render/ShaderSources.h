@@ -20,10 +20,13 @@ public:
     // Lit and unlit meshes and particles, instanced, with shadows and fog.
     static std::string SceneVertex(ShaderDialect dialect);
     static std::string SceneFragment(ShaderDialect dialect);
+    // The scene's fragment shader cutting a particle's quad into a soft disc (for materials
+    // with roundParticle; the scene's own never discards, so it keeps the early depth test).
+    static std::string RoundParticleFragment(ShaderDialect dialect);
     // Depth only, for the shadow map.
     static std::string DepthVertex(ShaderDialect dialect);
     static std::string DepthFragment(ShaderDialect dialect);
-    // A full-screen triangle painting the sky gradient.
+    // A full-screen triangle on the far plane painting the sky gradient where nothing was drawn.
     static std::string SkyVertex(ShaderDialect dialect);
     static std::string SkyFragment(ShaderDialect dialect);
 };

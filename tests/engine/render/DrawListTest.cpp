@@ -130,10 +130,32 @@ TEST_F(DrawListTest, BlendedBatchesFollowTheOpaqueOnesFarthestFirst) {
     EXPECT_FLOAT_EQ(batches[2].instances[0].model[3].z, 10.0f);
     EXPECT_FLOAT_EQ(batches[2].instances[1].model[3].z, -10.0f);
 
-    // Shadow casters: only the opaque ones, and only those that cast.
+    // Shadow casters: only the opaque ones, and only those that cast; one batch per mesh
+    // whatever the materials (the blue and the red box cast in one call).
     Place({1, 0, 0}, box, blue).castShadows = false;
     list.BuildShadowCasters(camera->GetView().viewProjection, camera->cullingMask);
     EXPECT_EQ(list.InstanceCount(), 2);
+    EXPECT_EQ(list.BatchCount(), 1u);
+}
+
+TEST_F(DrawListTest, OpaqueBackgroundsOfALaterDrawOrderComeAfterWhatStandsOnThem) {
+    auto ground = std::make_shared<Material>("Ground");
+    ground->drawOrder = 1;
+    // Made after the ground, so by material alone they would sort after it.
+    auto stone = std::make_shared<Material>("Stone");
+    auto glass = std::make_shared<Material>("Glass", glm::vec4(1, 1, 1, 0.4f));
+    glass->blendMode = BlendMode::Transparent;
+    Place({0, -1, 0}, box, ground);
+    Place({0, 0, 0}, box, glass);
+    Place({0, 0, 0}, ball, stone);
+    Place({2, 0, 0}, box, stone);
+
+    list.Build(camera->GetView(), camera->cullingMask);
+    const auto batches = list.Batches();
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_EQ(list.FirstBlended(), 3u);
+    EXPECT_EQ(batches[2].material, ground) << "the last of the opaque batches";
+    EXPECT_EQ(batches[3].material, glass) << "blended ones still after every opaque one";
 }
 
 TEST_F(DrawListTest, ParticlesBecomeCameraFacingInstancesAndTrailsOneRibbonBatch) {
