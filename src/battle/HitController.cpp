@@ -1,12 +1,17 @@
 #include "battle/HitController.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "battle/CallbackRecords.h"
 #include "battle/Unit.h"
 #include "engine/core/Random.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenManager.h"
 #include "foundation/SimplePool.h"
@@ -57,6 +62,36 @@ void HitController::ShowHit(const Unit& attacker, const glm::vec3& at) {
     ps->Play();
 }
 
+void HitController::Squash() {
+    if (!squashWarp) return;
+    _squash.Kill();
+    float t = 0;
+    _squash = eng::TweenManager::To([t]() mutable { return t; }, [this](float v) { SetSquash(v); }, 1.0f,
+                                    kSquashSeconds)
+                  .SetEase(eng::EasingType::Linear)
+                  .SetTarget(this)
+                  .OnComplete([this] {
+                      if (squashWarp) squashWarp->active = false;
+                  });
+    SetSquash(0);
+}
+
+void HitController::SetSquash(float t) {
+    if (!squashWarp) return;
+    const float k = std::sin(glm::pi<float>() * std::sqrt(std::clamp(t, 0.0f, 1.0f)));
+    // About the feet (the unit's root), upright whatever way the unit faces.
+    const glm::vec3 feet = GetTransform().GetPosition();
+    const glm::vec3 scale(1 + kSquashWiden * k, 1 - kSquashDepth * k, 1 + kSquashWiden * k);
+    squashWarp->matrix = glm::translate(glm::mat4(1.0f), feet) * glm::scale(glm::mat4(1.0f), scale) *
+                         glm::translate(glm::mat4(1.0f), -feet);
+    squashWarp->active = true;
+}
+
+void HitController::StopSquash() {
+    _squash.Kill();
+    if (squashWarp) squashWarp->active = false;
+}
+
 bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone, std::optional<glm::vec3> contact) {
     if (IsDead() || IsLocked(attacker)) return false;
     if (std::none_of(hitBodyParts.begin(), hitBodyParts.end(),
@@ -104,6 +139,7 @@ bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone, std::optiona
     }
     const float knockBack = cfg ? cfg->knockBackForce : 0;
     if (isDead) {
+        StopSquash(); // the ragdoll falls as it is
         const glm::vec3 back = -flat;
         const glm::quat look =
             glm::dot(back, back) > 1e-12f ? eng::LookRotation(back) : glm::quat(1, 0, 0, 0);
@@ -121,6 +157,7 @@ bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone, std::optiona
                 b->AddForce(flat * knockBack * b->mass, eng::ForceMode::Impulse);
     } else {
         ShowHit(attacker, contact.value_or(hitBone.GetTransform().GetPosition()));
+        Squash();
         hitBone.AddForce(flat * (cfg ? cfg->impulseForce : 0) * hitBone.mass, eng::ForceMode::Impulse);
         if (eng::Rigidbody* body = target.Rb()) {
             body->velocity = glm::vec3(0.0f);
@@ -131,4 +168,7 @@ bool HitController::GetHit(Unit& attacker, eng::Rigidbody& hitBone, std::optiona
     return true;
 }
 
-void HitController::OnDestroy() { eng::TweenManager::Kill(this); }
+void HitController::OnDestroy() {
+    eng::TweenManager::Kill(this);
+    if (squashWarp) squashWarp->active = false;
+}

@@ -345,8 +345,11 @@ BuiltUnit BuildHumanoidUnit(eng::GameObject& root,
     std::array<eng::Rigidbody*, kHumanoidBoneCount> bodyOf{};
     auto& mixer = root.AddComponent<eng::RagdollMixer>();
     root.AddComponent<RagdollGroundGuard>([&](RagdollGroundGuard& g) { g.unit = &unit; });
+    auto squash = std::make_shared<eng::DisplayWarp>();
+    for (const eng::Ref<eng::MeshRenderer>& r : renderers) r->warp = squash;
     auto& hit = root.AddComponent<HitController>([&](HitController& h) {
         h.unit = &unit;
+        h.squashWarp = squash;
         h.bloodFxTemplate = &UnitTemplates::Blood();
         h.hitFxTemplate = &UnitTemplates::HitPuff();
         // The team colours lifted well towards white, so a puff reads on either team's clothes.

@@ -12,6 +12,7 @@
 #include "app/BattleSimulator.h"
 #include "app/SimCommand.h"
 #include "battle/BattleStarter.h"
+#include "battle/HitController.h"
 #include "battle/TimeManager.h"
 #include "battle/UnitController.h"
 #include "content/Battlefield.h"
@@ -20,6 +21,7 @@
 #include "engine/core/WorkerPool.h"
 #include "engine/core/World.h"
 #include "engine/platform/AssetPath.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/ConfigManager.h"
 
 namespace {
@@ -149,6 +151,46 @@ TEST_F(ReplayTest, ABattleStartedLaterInGameTimeEndsWithTheSameFingerprint) {
     BattleStarter::Create(first.record, types, nullptr);
     for (int frame = 0; fingerprint.empty() && frame < 60 * 120; ++frame) world.Frame(1.0 / 60);
     EXPECT_EQ(fingerprint, first.record.fingerprint);
+}
+
+TEST_F(ReplayTest, TheHitSquashIsOnlyDrawnTheSameBattleWithoutItEndsBitForBitAlike) {
+    SimOptions options;
+    options.blue.units = {{"melee", 3}, {"ranged", 2}};
+    options.red.units = {{"ranged", 2}, {"melee", 3}};
+    options.maxSeconds = 120;
+    eng::WorkerPool::Shared().SetThreads(1);
+    const SimReport recorded = RunBattle(options, types, 5);
+    ASSERT_FALSE(recorded.record.fingerprint.empty()) << recorded.result;
+
+    // The recorded battle fought again twice in the window's way: with the squash, and with
+    // every fighter's squash taken away once placed.
+    for (const bool squash : {true, false}) {
+        SCOPED_TRACE(squash ? "with the squash" : "without");
+        eng::World world;
+        eng::Time::SetFixedDeltaTime(0.02f);
+        TimeManager::Instance();
+        Battlefield field = BuildBattlefield(options.maxUnits);
+        world.Frame(1.0 / 60);
+        std::string fingerprint;
+        field.controller->onBattleEnd.AddListener(
+            &fingerprint, 1, [&](BattleResult) { fingerprint = BattleFingerprint(*field.controller); });
+        BattleStarter::Create(recorded.record, types, nullptr);
+        int squashedFrames = 0;
+        for (int frame = 0; fingerprint.empty() && frame < 60 * 120; ++frame) {
+            std::vector<HitController*> hits;
+            world.FindObjectsOfType(hits);
+            for (HitController* h : hits) {
+                if (!squash) h->squashWarp.reset();
+                if (h->squashWarp && h->squashWarp->active) ++squashedFrames;
+            }
+            world.Frame(1.0 / 60);
+        }
+        EXPECT_EQ(fingerprint, recorded.record.fingerprint);
+        if (squash)
+            EXPECT_GT(squashedFrames, 20) << "the hits that did not kill squashed their fighters";
+        else
+            EXPECT_EQ(squashedFrames, 0);
+    }
 }
 
 TEST_F(ReplayTest, AFighterOfAnUnknownTypeIsSkippedAndTheRestPlaced) {

@@ -10,6 +10,9 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/FxDespawnOnStop.h"
 #include "foundation/LayerName.h"
@@ -177,6 +180,78 @@ TEST_F(CombatTest, HitThatDoesNotKillPuffsInTheAttackersColourWhereItLandsAndAKi
         Frames(61);
         melee = MeleeConfig();
     }
+}
+
+// Whether the renderer's list for `camera` holds an instance of `r`'s mesh drawn at `m`.
+static bool DrawnAt(const eng::Camera& camera, const eng::MeshRenderer& r, const glm::mat4& m) {
+    eng::DrawList list;
+    list.Build(camera.GetView(), ~0u);
+    for (const eng::DrawBatch& b : list.Batches())
+        if (b.mesh == r.mesh)
+            for (const eng::InstanceData& d : b.instances)
+                if (d.model == m) return true;
+    return false;
+}
+
+TEST_F(CombatTest, HitThatDoesNotKillSquashesTheDrawnBodyOnlyAndItComesBack) {
+    Unit& blue = Place(melee, Battlefield::kBlueZoneCenter);
+    Unit& red = Place(melee, Battlefield::kBlueZoneCenter + glm::vec3(0, 0, 3));
+    Frames(3);
+    ASSERT_FALSE(eng::Camera::AllCameras().empty());
+    const eng::Camera& camera = *eng::Camera::AllCameras().front();
+    std::vector<eng::MeshRenderer*> parts;
+    blue.GetGameObject().GetComponentsInChildren(parts);
+    eng::MeshRenderer* head = nullptr;
+    for (eng::MeshRenderer* r : parts)
+        if (r->GetGameObject().GetName() == "Head") head = r;
+    ASSERT_NE(head, nullptr);
+    // Every transform of the struck unit, bones and ragdoll bodies included: none may scale.
+    std::vector<eng::Transform*> transforms;
+    blue.GetGameObject().GetComponentsInChildren(transforms, true);
+    auto unscaled = [&] {
+        for (const eng::Transform* t : transforms)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(glm::length(glm::vec3(t->LocalToWorldMatrix()[c])) - 1.0f) > 1e-4f) return false;
+        return true;
+    };
+    ASSERT_TRUE(unscaled());
+    EXPECT_EQ(head->DrawnMatrix(), head->GetTransform().LocalToWorldMatrix()) << "drawn as it stands";
+
+    ASSERT_TRUE(HitOf(blue).GetHit(red, Body(blue)));
+    ASSERT_GT(blue.Health(), 0);
+    // Frame by frame: the head drawn lower over the feet (the height squashed), then back.
+    float lowest = 1;
+    int framesSquashed = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        Frames(1);
+        SCOPED_TRACE(frame);
+        const glm::vec3 feet = blue.GetTransform().GetPosition();
+        const glm::mat4 stands = head->GetTransform().LocalToWorldMatrix(), drawn = head->DrawnMatrix();
+        const float height = (drawn[3].y - feet.y) / (stands[3].y - feet.y);
+        lowest = std::min(lowest, height);
+        if (drawn != stands) ++framesSquashed;
+        EXPECT_TRUE(DrawnAt(camera, *head, drawn)) << "the renderer draws the squashed matrix";
+        EXPECT_TRUE(unscaled()) << "only the picture squashes";
+        for (eng::MeshRenderer* r : parts)
+            EXPECT_EQ(r->DrawnMatrix() == r->GetTransform().LocalToWorldMatrix(), drawn == stands)
+                << "the whole body at once: " << r->GetGameObject().GetName();
+    }
+    EXPECT_NEAR(lowest, 1 - HitController::kSquashDepth, 0.02f);
+    EXPECT_GE(framesSquashed, 5);
+    EXPECT_LE(framesSquashed, 8) << "over in about " << HitController::kSquashSeconds << " s";
+    EXPECT_EQ(head->DrawnMatrix(), head->GetTransform().LocalToWorldMatrix()) << "exactly back";
+    EXPECT_TRUE(DrawnAt(camera, *head, head->GetTransform().LocalToWorldMatrix()));
+
+    // A kill in the middle of a squash lets the ragdoll fall as it is.
+    Frames(60); // past the attacker's hit lock
+    ASSERT_TRUE(HitOf(blue).GetHit(red, Body(blue)));
+    Frames(2);
+    ASSERT_NE(head->DrawnMatrix(), head->GetTransform().LocalToWorldMatrix());
+    Frames(60);
+    melee.attackDamage = 1000;
+    ASSERT_TRUE(HitOf(blue).GetHit(red, Body(blue)));
+    ASSERT_LE(blue.Health(), 0);
+    EXPECT_EQ(head->DrawnMatrix(), head->GetTransform().LocalToWorldMatrix());
 }
 
 TEST_F(CombatTest, BallisticLaunchAtFortyFiveDegreesForATargetTenUnitsAway) {

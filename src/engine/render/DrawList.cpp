@@ -67,7 +67,7 @@ void DrawList::AddRenderers(const Frustum& frustum, uint32_t cullingMask, bool s
         if (!r->mesh || r->mesh->TriangleCount() == 0 || !OnLayer(*r, cullingMask)) continue;
         const std::shared_ptr<Material>& material = r->material ? r->material : Material::DefaultLit();
         if (shadowCasters && (!r->castShadows || !material->castShadows || material->IsBlended())) continue;
-        const glm::mat4& model = r->GetTransform().LocalToWorldMatrix();
+        const glm::mat4 model = r->DrawnMatrix();
         const glm::vec3 center = glm::vec3(model * glm::vec4(r->mesh->GetBounds().center, 1.0f));
         if (!frustum.IntersectsSphere(center, r->mesh->BoundingRadius() * MaxScale(model))) {
             ++_culled;

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/GameObject.h"
+
 namespace eng {
 namespace {
 ActiveList<MeshRenderer>& Renderers() {
@@ -9,6 +11,11 @@ ActiveList<MeshRenderer>& Renderers() {
 } // namespace
 
 const std::vector<MeshRenderer*>& MeshRenderer::ActiveRenderers() { return Renderers().Items(); }
+
+glm::mat4 MeshRenderer::DrawnMatrix() const {
+    const glm::mat4& model = GetTransform().LocalToWorldMatrix();
+    return warp && warp->active ? warp->matrix * model : model;
+}
 
 void MeshRenderer::OnEnable() { Renderers().Add(this, _activeSlot); }
 

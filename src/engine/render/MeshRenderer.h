@@ -16,6 +16,15 @@
 
 namespace eng {
 
+// A change of the drawn picture only (a squash, a wobble): while active, `matrix` (in world
+// space) is applied on top of the object's own transform where it is drawn, and never to
+// the transform, so physics and anything else reading the transform see no difference.
+// One warp may be shared by all the renderers of a model.
+struct DisplayWarp {
+    bool active = false;
+    glm::mat4 matrix{1.0f};
+};
+
 class MeshRenderer final : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
@@ -24,6 +33,11 @@ public:
     glm::vec4 color{1.0f};
     // Together with the material's castShadows.
     bool castShadows = true;
+    // Optional: how the drawn picture departs from the transform (null: it does not).
+    std::shared_ptr<const DisplayWarp> warp;
+
+    // The matrix the object is drawn with: its transform's, under the warp when active.
+    glm::mat4 DrawnMatrix() const;
 
     // Every MeshRenderer that is enabled on an active object (in no particular order).
     static const std::vector<MeshRenderer*>& ActiveRenderers();
