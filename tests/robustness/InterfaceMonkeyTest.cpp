@@ -420,9 +420,16 @@ private:
             if (wasCurrent != (screen == current)) unsettled = 0;
             wasCurrent = screen == current;
             int limit = kFadeMarginFrames;
+            // A screen opened and closed again within one frame (the main screen's START with
+            // both teams passes through the arrange-team screen) starts its fade-out afresh:
+            // its fade jumps back up.
+            float& lastAlpha = _lastAlpha[screen->GetId()];
+            const float alpha = group ? group->alpha : 1.0f;
+            const bool fadeRestarted = alpha > lastAlpha + 1e-4f;
+            lastAlpha = alpha;
             if (screen != current) {
                 // A screen that is not the current one may only be fading out.
-                unsettled = active ? unsettled + 1 : 0;
+                unsettled = active && !fadeRestarted ? unsettled + 1 : 0;
                 if (anim) limit += static_cast<int>(std::ceil(anim->animOutTime * 60));
                 if (unsettled > limit)
                     Fail(ShortPath(screen->GetGameObject()) + " stays up behind the current screen");
@@ -1214,6 +1221,9 @@ private:
             if (!_failed && PlayScreen::Instance()->spectatingUI->IsActiveSelf())
                 return Fail("the spectating controls stay up after leaving spectating");
             if (!FinishBattle()) return;
+            // What the arrange-team screen asks on the way back (the rate popup) is answered.
+            Frames(10);
+            if (!ClosePopups()) return;
         }
         // A purchase popup the random taps left open is answered first, as a player would.
         if (PopupUnlockUnit* offer = PopupUnlockUnit::Instance()) {
@@ -1308,6 +1318,7 @@ private:
     std::vector<std::string> _errors;
     std::map<UiPanelType, int> _unsettledFrames;
     std::map<UiPanelType, bool> _wasCurrent;
+    std::map<UiPanelType, float> _lastAlpha;
     std::map<const eng::Button*, eng::Ref<eng::Button>> _watched;
     std::set<int> _fingersDown;
     bool _mouseDown[eng::Input::kButtonCount] = {};
