@@ -28,7 +28,9 @@ struct AppOptions {
     bool fixedClock = false;
     // Pointer and touch input come only from what a script injects into Input: the window's
     // own mouse and touch events are dropped, so the pointer of a virtual X server cannot
-    // move a scripted run's mouse between its frames.
+    // move a scripted run's mouse between its frames. The window's focus and minimise
+    // changes are dropped too: another window on the same display taking the focus must not
+    // pause or log out a scripted run.
     bool scriptedInput = false;
     // Show the interface gallery (every widget of the toolkit) instead of the game.
     bool gallery = false;

@@ -323,19 +323,27 @@ private:
     }
 
     void HandleWindowEvent(const SDL_WindowEvent& event) {
+        // A scripted run shares its virtual display with other runs: another window taking
+        // the focus is no focus change of this game (it would log the player out in the
+        // middle of the script and cancel the touches the script holds).
+        const bool scripted = _options.scriptedInput;
         switch (event.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (scripted) break;
                 _lifecycle.SetFocused(true);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (scripted) break;
                 _input.CancelTouches();
                 _lifecycle.SetFocused(false);
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
+                if (scripted) break;
                 _lifecycle.SetPaused(true);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
+                if (scripted) break;
                 _lifecycle.SetPaused(false);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -1,5 +1,6 @@
 // Opens the real window (under X11, Xvfb or SDL's offscreen driver), runs frames and reads
 // back what was drawn. Skipped when no video driver can start here.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -50,14 +51,16 @@ public:
             glDisable(GL_SCISSOR_TEST);
         }
     }
-    void ApplicationFocus(bool) override {}
-    void ApplicationPause(bool) override {}
+    void ApplicationFocus(bool) override { ++focusChanges; }
+    void ApplicationPause(bool) override { ++pauseChanges; }
     void ApplicationQuit() override { ++quits; }
 
     bool paintTopRed = false;
     int frames = 0;
     int nonPositiveDeltas = 0;
     int quits = 0;
+    int focusChanges = 0;
+    int pauseChanges = 0;
 };
 
 class WindowedRunTest : public testing::Test {
@@ -111,6 +114,41 @@ TEST_F(WindowedRunTest, ThreeFramesThenAScreenshotOfTheSky) {
     // The window keeps the portrait phone shape.
     EXPECT_NEAR(static_cast<double>(png.width) / png.height, 720.0 / 1280.0, 0.01);
     ExpectColour(png.At(png.width / 2, png.height / 2), kSky, "middle");
+}
+
+TEST_F(WindowedRunTest, AScriptedRunIgnoresTheWindowLosingFocusAPlayersRunHearsIt) {
+    // As when another window on the same display takes the focus, and the window is
+    // minimised and restored (a paused run draws no frames until it is restored).
+    class FocusThief : public CountingClient {
+    public:
+        void Frame(double dt) override {
+            CountingClient::Frame(dt);
+            if (frames != 1) return;
+            for (const Uint8 change :
+                 {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+                SDL_Event event{};
+                event.type = SDL_WINDOWEVENT;
+                event.window.event = change;
+                SDL_PushEvent(&event);
+            }
+        }
+    };
+    for (const bool scripted : {false, true}) {
+        SCOPED_TRACE(scripted ? "scripted" : "a player's run");
+        FocusThief client;
+        AppOptions options;
+        options.frames = 4;
+        options.scriptedInput = scripted;
+        ASSERT_EQ(Application::Run(options, client), 0);
+        // The display's own focus events come on top of the posted ones in a player's run.
+        if (scripted) {
+            EXPECT_EQ(client.focusChanges, 0);
+            EXPECT_EQ(client.pauseChanges, 0);
+        } else {
+            EXPECT_GE(client.focusChanges, 1);
+            EXPECT_GE(client.pauseChanges, 2);
+        }
+    }
 }
 
 TEST_F(WindowedRunTest, ScreenshotIsStoredTopRowFirst) {
