@@ -46,15 +46,16 @@ namespace {
 
 const char* kUsage =
     "usage: battle-sandbox bench-window [--units N] [--frames N] [--warmup N] [--seed N] [--json PATH]\n"
-    "                               [--no-msaa] [--types ID,ID...]\n"
+    "                               [--no-msaa | --msaa] [--types ID,ID...]\n"
     "Boots the game in its window, places N fighters (half per side, the unit types in turn),\n"
     "starts the battle and times --frames frames on the fixed 1/60 s clock after --warmup ones.\n"
     "Prints the median and 99th percentile of the frame's wall time split into our own CPU time\n"
     "(the interface's draw-list build included) and the time inside GL (submission and swap),\n"
     "the process CPU time (the driver's threads included), draw calls and triangles, then the\n"
     "start-up time to the interactive arrange-team screen and the peak resident memory.\n"
-    "Defaults: --units 200 --frames 600 --warmup 30 --seed 1, the window 4x multisampled\n"
-    "(--no-msaa: not, as on a slow device with multisampling turned off), every configured unit\n"
+    "Defaults: --units 200 --frames 600 --warmup 30 --seed 1, the window 4x multisampled as the\n"
+    "game's (not on a software renderer such as llvmpipe; --msaa: even there; --no-msaa: never,\n"
+    "as on a slow device with multisampling turned off), every configured unit\n"
     "type (--types melee,ranged: only those, e.g. to compare with a build that had only them).\n";
 
 // Frames the boot may take before the run gives up (a software GPU draws slowly).
@@ -145,6 +146,7 @@ struct Findings {
     std::vector<Sample> samples;
     std::string device;
     int width = 0, height = 0;
+    int windowSamples = 0; // of the window's framebuffer
 };
 
 bool LoadingShown() {
@@ -225,8 +227,10 @@ private:
         findings->interactiveSinceLoad = SecondsSinceLoad();
         findings->interactiveFrame = static_cast<int>(eng::Application::FrameCount());
         findings->rssAtInteractiveKiB = PeakRssKiB();
-        if (const eng::Renderer* renderer = eng::Renderer::Current())
+        if (const eng::Renderer* renderer = eng::Renderer::Current()) {
             findings->device = renderer->DeviceName();
+            findings->windowSamples = renderer->WindowSamples();
+        }
         findings->width = eng::Screen::Width();
         findings->height = eng::Screen::Height();
 
@@ -329,6 +333,7 @@ nlohmann::ordered_json Summary(const BenchWindowOptions& options, const Findings
     j["popupsClosed"] = f.popupsClosed;
     j["drawable"] = {f.width, f.height};
     j["device"] = f.device;
+    j["msaaSamples"] = f.windowSamples;
     j["nproc"] = sysconf(_SC_NPROCESSORS_ONLN);
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) == 3) j["loadAverage"] = {load[0], load[1], load[2]};
@@ -356,9 +361,12 @@ nlohmann::ordered_json Summary(const BenchWindowOptions& options, const Findings
 }
 
 void PrintSummary(const nlohmann::ordered_json& j) {
-    std::printf("bench-window: %d units (%d blue, %d red) in a %dx%d window on %s\n", j["units"].get<int>(),
-                j["placed"]["blue"].get<int>(), j["placed"]["red"].get<int>(), j["drawable"][0].get<int>(),
-                j["drawable"][1].get<int>(), j["device"].get<std::string>().c_str());
+    std::printf(
+        "bench-window: %d units (%d blue, %d red) in a %dx%d window on %s, %s\n", j["units"].get<int>(),
+        j["placed"]["blue"].get<int>(), j["placed"]["red"].get<int>(), j["drawable"][0].get<int>(),
+        j["drawable"][1].get<int>(), j["device"].get<std::string>().c_str(),
+        j["msaaSamples"].get<int>() > 1 ? (std::to_string(j["msaaSamples"].get<int>()) + "x MSAA").c_str()
+                                        : "no MSAA");
     if (j["popupsClosed"].get<int>() > 0)
         std::printf("  %d popup(s) over the arrange-team screen closed before placing\n",
                     j["popupsClosed"].get<int>());
@@ -444,6 +452,7 @@ int RunBenchWindowCommand(const std::vector<std::string>& args) {
         eng::AppOptions app;
         app.frames = kBootFrames + options.warmup + options.frames + 10;
         if (!options.msaa) app.msaaSamples = 0;
+        app.msaaOnSoftwareRenderer = options.msaaOnSoftware;
         status = eng::Application::Run(app);
         eng::Application::SetFrameObserver({});
     }

@@ -8,6 +8,7 @@
 //   --seed N      seed of the random source (default 1)
 //   --json PATH   also write the figures as JSON
 //   --no-msaa     draw without the window's 4x multisampling (as the play command's option)
+//   --msaa        multisample even on a software renderer, which otherwise draws without
 //   --types A,B   place only these unit types (configuration ids, in turn; default: every type)
 #include <algorithm>
 #include <charconv>
@@ -26,6 +27,8 @@ struct BenchWindowOptions {
     std::uint32_t seed = 1;
     std::filesystem::path jsonPath;
     bool msaa = true;
+    // --msaa: keep multisampling on a software renderer too.
+    bool msaaOnSoftware = false;
     // Unit type ids placed in turn; empty: every configured type.
     std::vector<std::string> types;
 
@@ -54,8 +57,10 @@ struct BenchWindowOptions {
             }
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& name = args[i];
-            if (name == "--no-msaa") {
-                options.msaa = false;
+            if (name == "--no-msaa" || name == "--msaa") {
+                // The last of the two wins.
+                options.msaa = name == "--msaa";
+                options.msaaOnSoftware = name == "--msaa";
                 continue;
             }
             const bool known = name == "--units" || name == "--frames" || name == "--warmup" ||

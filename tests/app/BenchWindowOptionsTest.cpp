@@ -54,6 +54,7 @@ TEST(BenchWindowOptionsTest, GoodArgumentsFillTheOptionsAndHelpWinsAnywhere) {
     EXPECT_EQ(defaults.frames, 600);
     EXPECT_TRUE(defaults.jsonPath.empty());
     EXPECT_TRUE(defaults.msaa);
+    EXPECT_FALSE(defaults.msaaOnSoftware);
     EXPECT_TRUE(defaults.types.empty()) << "every configured type";
 
     BenchWindowOptions options;
@@ -69,6 +70,10 @@ TEST(BenchWindowOptionsTest, GoodArgumentsFillTheOptionsAndHelpWinsAnywhere) {
     EXPECT_EQ(options.seed, 4294967295u);
     EXPECT_EQ(options.jsonPath, "out/a b.json");
     EXPECT_FALSE(options.msaa) << "a flag, between options with values";
+    EXPECT_FALSE(options.msaaOnSoftware);
+    BenchWindowOptions forced;
+    ASSERT_EQ(BenchWindowOptions::Parse({"--no-msaa", "--msaa"}, forced).action, Action::Run);
+    EXPECT_TRUE(forced.msaa && forced.msaaOnSoftware) << "the last of the two wins";
     EXPECT_EQ(options.types, (std::vector<std::string>{"melee", "ranged"})) << "the last list wins whole";
 
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},

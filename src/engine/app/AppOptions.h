@@ -56,6 +56,10 @@ struct AppOptions {
     // it off for slow devices (--no-msaa). A driver that has no multisampled framebuffer
     // opens the window without it and says so.
     int msaaSamples = 4;
+    // A software rasteriser (Mesa's llvmpipe, softpipe, swrast) shades every sample on the
+    // CPU, so 4x multisampling there costs more than twice the frame: the window then opens
+    // without it and logs so, unless this is set (--msaa). A GPU keeps msaaSamples.
+    bool msaaOnSoftwareRenderer = false;
     // Largest side --window accepts.
     static constexpr int maxWindowSide = 16384;
 };

@@ -201,7 +201,8 @@ public:
 
     int Run() {
         std::string error;
-        if (!_window.Open(error, {_options.windowWidth, _options.windowHeight}, _options.msaaSamples)) {
+        if (!_window.Open(error, {_options.windowWidth, _options.windowHeight}, _options.msaaSamples,
+                          _options.msaaOnSoftwareRenderer)) {
             Log::Error(error);
             return static_cast<int>(ExitCode::Failure);
         }

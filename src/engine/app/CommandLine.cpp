@@ -54,13 +54,13 @@ struct OptionSpec {
     OptionKind kind;
 };
 constexpr OptionSpec kOptions[] = {
-    {"--headless", OptionKind::Flag},      {"--gallery", OptionKind::Flag},
-    {"--skip-logo", OptionKind::Flag},     {"--offline", OptionKind::Flag},
-    {"--help", OptionKind::Flag},          {"-h", OptionKind::Flag},
-    {"--no-msaa", OptionKind::Flag},       {"--frames", OptionKind::Frames},
-    {"--screenshot", OptionKind::Path},    {"--data-dir", OptionKind::Path},
-    {"--seed", OptionKind::Seed},          {"--window", OptionKind::WindowSize},
-    {"--gallery-popup", OptionKind::Name},
+    {"--headless", OptionKind::Flag},     {"--gallery", OptionKind::Flag},
+    {"--skip-logo", OptionKind::Flag},    {"--offline", OptionKind::Flag},
+    {"--help", OptionKind::Flag},         {"-h", OptionKind::Flag},
+    {"--no-msaa", OptionKind::Flag},      {"--msaa", OptionKind::Flag},
+    {"--frames", OptionKind::Frames},     {"--screenshot", OptionKind::Path},
+    {"--data-dir", OptionKind::Path},     {"--seed", OptionKind::Seed},
+    {"--window", OptionKind::WindowSize}, {"--gallery-popup", OptionKind::Name},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -131,8 +131,10 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
                 result.options.offline = true;
                 continue;
             }
-            if (name == "--no-msaa") {
-                result.options.msaaSamples = 0;
+            if (name == "--no-msaa" || name == "--msaa") {
+                // The last of the two wins.
+                result.options.msaaSamples = name == "--msaa" ? AppOptions{}.msaaSamples : 0;
+                result.options.msaaOnSoftwareRenderer = name == "--msaa";
                 continue;
             }
             CommandLineResult help;
@@ -239,6 +241,8 @@ std::string CommandLine::Usage(std::string_view program, const std::vector<Subco
             "                     down keeping its shape, and says so; default: 720x1280\n"
             "                     fitted to the display\n"
             "  --no-msaa          draw without multisampling (4x by default), for slow devices\n"
+            "  --msaa             multisample even on a software renderer (llvmpipe), which\n"
+            "                     otherwise draws without it: it costs more than twice the frame\n"
             "  -h, --help         print this text and exit\n";
     if (!subcommands.empty()) {
         text += "\nCommands (everything after the command goes to it):\n";

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/GlApi.h"
@@ -93,7 +95,16 @@ std::string Window::NoDisplayMessage(const std::string& display) {
     return text;
 }
 
-bool Window::Open(std::string& error, glm::ivec2 requested, int msaaSamples) {
+bool Window::IsSoftwareRenderer(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "gdi generic"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+bool Window::Open(std::string& error, glm::ivec2 requested, int msaaSamples, bool msaaOnSoftware) {
     BS_ASSERT(!IsOpen());
     if (IsOpen()) return true;
 
@@ -117,12 +128,23 @@ bool Window::Open(std::string& error, glm::ivec2 requested, int msaaSamples) {
     }
     // With multisampling first; a driver without a multisampled visual or context fails
     // the window or the context, and then it is opened again without.
+    bool softwareWithout = false; // multisampling left off for a software renderer
     for (int samples : {msaaSamples > 1 ? msaaSamples : 0, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
         _window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (_window) _context = SDL_GL_CreateContext(_window);
+        if (_context && samples > 1 && !msaaOnSoftware) {
+            SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+            if (const std::string renderer = GlString(GL_RENDERER); IsSoftwareRenderer(renderer)) {
+                Log::Info("multisampling off on the software renderer " + renderer +
+                          " (it shades every sample on the CPU); --msaa turns it on");
+                Close();
+                softwareWithout = true;
+                continue;
+            }
+        }
         if (_context) break;
         const bool windowFailed = !_window;
         const std::string why = SDL_GetError();
@@ -140,7 +162,7 @@ bool Window::Open(std::string& error, glm::ivec2 requested, int msaaSamples) {
     _samples = 0;
     if (int buffers = 0; SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 && buffers > 0)
         SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &_samples);
-    if (msaaSamples > 1 && _samples <= 1)
+    if (msaaSamples > 1 && _samples <= 1 && !softwareWithout)
         Log::Info("the window's framebuffer is not multisampled (the driver gave none)");
 #if defined(GL_MULTISAMPLE) // desktop GL; GLES always resolves a multisampled framebuffer
     if (_samples > 1) glEnable(GL_MULTISAMPLE);

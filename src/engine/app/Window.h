@@ -2,6 +2,7 @@
 // The game's one window with its GL context: OpenGL 3.3 core on the desktop, GLES 3.0 on
 // Android. The first window starts SDL's video subsystem, which then stays up until exit.
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -30,8 +31,11 @@ public:
     // starts with NoDisplayMessage()) unless SDL_VIDEODRIVER names the driver explicitly
     // (SDL_VIDEODRIVER=offscreen draws through EGL without X on purpose).
     // `msaaSamples` > 1 asks for a multisampled framebuffer; when the driver has none the
-    // window opens without it and a log line says so (Samples() tells what it got).
-    bool Open(std::string& error, glm::ivec2 requested = {0, 0}, int msaaSamples = 0);
+    // window opens without it and a log line says so (Samples() tells what it got). On a
+    // software renderer (IsSoftwareRenderer) it opens without it too, and says why, unless
+    // `msaaOnSoftware`.
+    bool Open(std::string& error, glm::ivec2 requested = {0, 0}, int msaaSamples = 0,
+              bool msaaOnSoftware = false);
     bool IsOpen() const { return _window != nullptr; }
 
     // Presents the back buffer.
@@ -46,6 +50,11 @@ public:
     SDL_Window* Handle() const { return _window; }
     // Samples per pixel of the window's framebuffer (0: not multisampled).
     int Samples() const { return _samples; }
+
+    // Whether GL_RENDERER names a rasteriser that runs on the CPU (Mesa's llvmpipe, softpipe
+    // and swrast, SwiftShader, Windows' GDI Generic), where every extra sample is shaded by
+    // the processor.
+    static bool IsSoftwareRenderer(std::string_view glRenderer);
 
     // `design` scaled down, keeping its shape, to fit inside `share` of `available`
     // (never scaled up); each side at least 1.

@@ -374,6 +374,16 @@ std::string Renderer::DeviceName() const {
     return text(GL_RENDERER) + "; " + text(GL_VERSION);
 }
 
+int Renderer::WindowSamples() const {
+    if (!_impl->initialised) return 0;
+    GLint bound = 0, samples = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return samples;
+}
+
 void Renderer::Render() {
     Impl& impl = *_impl;
     if (!impl.initialised) return;

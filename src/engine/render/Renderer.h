@@ -69,6 +69,8 @@ public:
     // The GL driver's renderer and version strings ("llvmpipe (LLVM 15.0.6, 256 bits); 4.5 (Core
     // Profile) Mesa 22.3.6"); empty before Initialise.
     std::string DeviceName() const;
+    // Samples per pixel of the window's framebuffer (0: not multisampled); 0 before Initialise.
+    int WindowSamples() const;
 
     // Waits until the GPU has finished everything issued (for timing).
     void Finish();

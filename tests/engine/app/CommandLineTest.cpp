@@ -154,6 +154,11 @@ TEST(CommandLineTest, MultisamplingIsFourTimesUnlessTurnedOff) {
     EXPECT_EQ(CommandLine::Parse({}).options.msaaSamples, 4);
     EXPECT_EQ(CommandLine::Parse({"--no-msaa"}).options.msaaSamples, 0);
     EXPECT_EQ(CommandLine::Parse({"--no-msaa=1"}).action, Action::Error);
+    EXPECT_FALSE(CommandLine::Parse({}).options.msaaOnSoftwareRenderer) << "off on llvmpipe unless asked";
+    const AppOptions forced = CommandLine::Parse({"--no-msaa", "--msaa"}).options;
+    EXPECT_EQ(forced.msaaSamples, 4) << "the last of the two wins";
+    EXPECT_TRUE(forced.msaaOnSoftwareRenderer);
+    EXPECT_EQ(CommandLine::Parse({"--msaa", "--no-msaa"}).options.msaaSamples, 0);
 }
 
 TEST(CommandLineTest, HelpWinsOverLaterArgumentsButNotEarlierMistakes) {

@@ -218,15 +218,22 @@ TEST(WindowTest, FitToDisplayKeepsThePhoneShapeAndNeverGrows) {
 }
 
 // Multisampling as asked: off gives a plain framebuffer, 4x what the driver has (never a
-// failed window; the software driver of the test display has 4x).
+// failed window; the software driver of the test display has 4x), and on a software
+// renderer 4x only when asked for even there.
 TEST(WindowTest, MultisamplingIsAskedForAndOffWhenTurnedOff) {
     { BS_NEED_WINDOW(); }
-    for (int asked : {0, 4}) {
-        SCOPED_TRACE(asked);
+    struct Case {
+        int asked;
+        bool onSoftware;
+    };
+    for (const Case c : {Case{0, false}, Case{4, false}, Case{4, true}}) {
+        SCOPED_TRACE(testing::Message() << c.asked << (c.onSoftware ? " even on software" : ""));
         Window window;
         std::string error;
-        ASSERT_TRUE(window.Open(error, {64, 96}, asked)) << error;
-        if (asked == 0) {
+        ASSERT_TRUE(window.Open(error, {64, 96}, c.asked, c.onSoftware)) << error;
+        const bool software =
+            Window::IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        if (c.asked == 0 || (software && !c.onSoftware)) {
             EXPECT_EQ(window.Samples(), 0);
         } else {
             EXPECT_TRUE(window.Samples() == 0 || window.Samples() >= 2) << window.Samples();
@@ -235,6 +242,16 @@ TEST(WindowTest, MultisamplingIsAskedForAndOffWhenTurnedOff) {
             EXPECT_EQ(samples, window.Samples()) << "what the context itself reports";
         }
     }
+}
+
+TEST(WindowTest, SoftwareRenderersAreToldFromGpus) {
+    for (const char* software : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer",
+                                 "Mesa X11 swrast", "Google SwiftShader", "GDI Generic"})
+        EXPECT_TRUE(Window::IsSoftwareRenderer(software)) << software;
+    for (const char* gpu :
+         {"Mali-G78", "Adreno (TM) 650", "PowerVR Rogue GE8320", "AMD Radeon RX 6600 (radeonsi)",
+          "NVIDIA GeForce RTX 3060/PCIe/SSE2", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", ""})
+        EXPECT_FALSE(Window::IsSoftwareRenderer(gpu)) << gpu;
 }
 
 } // namespace
