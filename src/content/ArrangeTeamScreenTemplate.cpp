@@ -24,7 +24,6 @@
 #include "screens/ArrangeTeamScreen.h"
 #include "screens/TeamsReadyGate.h"
 #include "ui/MoneyTween.h"
-#include "ui/ScrollIndicator.h"
 #include "ui/SpawnUnitButton.h"
 #include "ui/ToggleButton.h"
 #include "ui/ZelButton.h"
@@ -46,25 +45,6 @@ constexpr glm::vec2 kColumnButton{140, 140};
 void BuildUnitButtonSlot(eng::GameObject& root) {
     root.AddComponent<eng::RectTransform>([](eng::RectTransform& r) { r.sizeDelta = kToggleSize; });
     PanelTemplates::CreateSpawnUnitButton("Button", root.GetTransform(), {0, 0}, kToggleSize);
-}
-
-// A round dark button-like marker at an edge of the toggle window with a white chevron
-// pointing out of it (`direction` -1 left, +1 right): there is more that way. Not a target:
-// taps go through to the toggle under it.
-eng::GameObject& BuildMoreMarker(eng::Transform& parent, float x, float direction) {
-    eng::Image& disc =
-        eng::UiBuilder::CreateImage(direction < 0 ? "More Left" : "More Right", parent, {x, 0}, {64, 64},
-                                    {0.05f, 0.07f, 0.16f, 0.72f}, eng::Sprite::CircleShape());
-    disc.raycastTarget = false;
-    for (const float turn : {45.0f, -45.0f}) {
-        // Two bars meeting at the tip, each turned away from the pointing direction.
-        const glm::vec2 at{direction * -4, turn > 0 ? 9.0f : -9.0f};
-        eng::Image& bar = eng::UiBuilder::CreateImage("Chevron", disc.GetTransform(), at, {28, 9},
-                                                      glm::vec4(1.0f), eng::Sprite::Rounded(4.5f));
-        bar.raycastTarget = false;
-        bar.GetTransform().SetLocalEulerAngles({0, 0, direction * -turn});
-    }
-    return disc.GetGameObject();
 }
 
 // An eraser drawn from two rounded blocks, tilted.
@@ -127,24 +107,7 @@ void BuildPanel(eng::GameObject& root) {
         s.vertical = false;
     });
     // More toggles than fit: a thumb on a track under them and a chevron at the edge with more.
-    const float trackY = -(kToggleSize.y + 40) / 2 + 9;
-    eng::Image& track = eng::UiBuilder::CreateImage("Scroll Track", viewport.GetTransform(), {0, trackY},
-                                                    {kViewportWidth - 40, 10}, glm::vec4(1, 1, 1, 0.16f),
-                                                    eng::Sprite::Rounded(5));
-    track.raycastTarget = false;
-    eng::Image& thumb = eng::UiBuilder::CreateImage("Thumb", track.GetTransform(), {0, 0}, {100, 10},
-                                                    Palette::coin, eng::Sprite::Rounded(5));
-    thumb.raycastTarget = false;
-    ScreenParts::Pin(*thumb.GetGameObject().GetComponent<eng::RectTransform>(), {0, 0.5f}, {0, 0});
-    eng::GameObject& moreLeft = BuildMoreMarker(viewport.GetTransform(), -kViewportWidth / 2 + 38, -1);
-    eng::GameObject& moreRight = BuildMoreMarker(viewport.GetTransform(), kViewportWidth / 2 - 38, 1);
-    view.AddComponent<ScrollIndicator>([&](ScrollIndicator& s) {
-        s.scroll = view.GetComponent<eng::ScrollRect>();
-        s.track = track.GetGameObject().GetComponent<eng::RectTransform>();
-        s.thumb = thumb.GetGameObject().GetComponent<eng::RectTransform>();
-        s.moreLeft = &moreLeft;
-        s.moreRight = &moreRight;
-    });
+    ScreenParts::AddScrollCue(view, viewport, kViewportWidth, -(kToggleSize.y + 40) / 2 + 9);
     eng::Image& divider = eng::UiBuilder::CreateImage("Divider", buttons.GetTransform(), {0, 0}, {6, 220},
                                                       glm::vec4(1, 1, 1, 0.18f), eng::Sprite::Rounded(3));
     divider.raycastTarget = false;

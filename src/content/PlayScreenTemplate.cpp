@@ -113,6 +113,8 @@ eng::Transform& BuildSpectateBar(eng::Transform& parent) {
         s.horizontal = true;
         s.vertical = false;
     });
+    // More fighters than fit: the arrange-team bar's thumb and chevrons.
+    ScreenParts::AddScrollCue(view, viewport, kBarSize.x - 48, -kSpecButtonSize.y / 2 - 8);
     return content.GetTransform();
 }
 

@@ -6,9 +6,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiBuilder.h"
 #include "screens/TeamCountLabel.h"
 #include "ui/PanelAnim.h"
+#include "ui/ScrollIndicator.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -97,4 +99,47 @@ void ScreenParts::AddScreenFade(eng::GameObject& root, UIPanel& panel) {
         a.animOutTime = 0.2f;
     });
     panel.panelAnimator = &anim;
+}
+
+namespace {
+
+// A round dark marker at an edge of a list's window with a white chevron pointing out of it
+// (`direction` -1 left, +1 right): there is more that way.
+eng::GameObject& MoreMarker(eng::Transform& parent, float x, float direction) {
+    eng::Image& disc =
+        eng::UiBuilder::CreateImage(direction < 0 ? "More Left" : "More Right", parent, {x, 0}, {64, 64},
+                                    {0.05f, 0.07f, 0.16f, 0.72f}, eng::Sprite::CircleShape());
+    disc.raycastTarget = false;
+    for (const float turn : {45.0f, -45.0f}) {
+        // Two bars meeting at the tip, each turned away from the pointing direction.
+        const glm::vec2 at{direction * -4, turn > 0 ? 9.0f : -9.0f};
+        eng::Image& bar = eng::UiBuilder::CreateImage("Chevron", disc.GetTransform(), at, {28, 9},
+                                                      glm::vec4(1.0f), eng::Sprite::Rounded(4.5f));
+        bar.raycastTarget = false;
+        bar.GetTransform().SetLocalEulerAngles({0, 0, direction * -turn});
+    }
+    return disc.GetGameObject();
+}
+
+} // namespace
+
+void ScreenParts::AddScrollCue(eng::GameObject& view, eng::RectTransform& viewport, float width,
+                               float trackY) {
+    eng::Image& track =
+        eng::UiBuilder::CreateImage("Scroll Track", viewport.GetTransform(), {0, trackY}, {width - 40, 10},
+                                    glm::vec4(1, 1, 1, 0.16f), eng::Sprite::Rounded(5));
+    track.raycastTarget = false;
+    eng::Image& thumb = eng::UiBuilder::CreateImage("Thumb", track.GetTransform(), {0, 0}, {100, 10},
+                                                    PanelTemplates::Palette::coin, eng::Sprite::Rounded(5));
+    thumb.raycastTarget = false;
+    Pin(*thumb.GetGameObject().GetComponent<eng::RectTransform>(), {0, 0.5f}, {0, 0});
+    eng::GameObject& moreLeft = MoreMarker(viewport.GetTransform(), -width / 2 + 38, -1);
+    eng::GameObject& moreRight = MoreMarker(viewport.GetTransform(), width / 2 - 38, 1);
+    view.AddComponent<ScrollIndicator>([&](ScrollIndicator& s) {
+        s.scroll = view.GetComponent<eng::ScrollRect>();
+        s.track = track.GetGameObject().GetComponent<eng::RectTransform>();
+        s.thumb = thumb.GetGameObject().GetComponent<eng::RectTransform>();
+        s.moreLeft = &moreLeft;
+        s.moreRight = &moreRight;
+    });
 }

@@ -34,4 +34,9 @@ struct ScreenParts {
     static eng::Label& CreateHint(eng::Transform& parent, float top, const char* text);
     // Fades the screen in and out on real time.
     static void AddScreenFade(eng::GameObject& root, UIPanel& panel);
+    // Shows that the sideways list scrolled by `view` (its ScrollRect, the viewport `viewport`
+    // of `width`) holds more than it shows: a gold thumb on a track at `trackY` from the
+    // viewport's middle, and a chevron at each edge while more lies that way (ScrollIndicator).
+    // None of it takes taps.
+    static void AddScrollCue(eng::GameObject& view, eng::RectTransform& viewport, float width, float trackY);
 };

@@ -14,6 +14,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollRect.h"
 #include "foundation/AnimatorParam.h"
 #include "screens/SpecUnitButton.h"
 #include "ui/ZelButton.h"
@@ -46,6 +47,12 @@ protected:
         return b.GetUnit()->SpectateController()->GetGameObject().IsActiveSelf();
     }
     eng::Transform& Window() { return *Screen().endPanelAnimator->GetTransform().Find("Window"); }
+    // The spectate bar's chevron at its right edge: more fighters that way.
+    bool MoreToTheRight() {
+        const eng::Transform* more = Screen().GetTransform().Find("Spectate Bar/Viewport/More Right");
+        EXPECT_NE(more, nullptr);
+        return more && more->GetGameObject().IsActiveInHierarchy();
+    }
 };
 
 TEST_F(PlayScreenTest, ThreeBlueUnitsGiveThreeButtonsAllOffInNavigation) {
@@ -59,6 +66,21 @@ TEST_F(PlayScreenTest, ThreeBlueUnitsGiveThreeButtonsAllOffInNavigation) {
     EXPECT_TRUE(Navigating());
     EXPECT_FALSE(Spectating());
     EXPECT_FALSE(Screen().endPanelAnimator->GetBool(AnimatorParam::End));
+    EXPECT_FALSE(MoreToTheRight()) << "three portraits fit";
+}
+
+TEST_F(PlayScreenTest, MoreFightersThanTheBarShowsPointToTheRestAndScrollingToTheEndHidesTheCue) {
+    StartWith(5, 2);
+    Frame(2);
+    EXPECT_TRUE(MoreToTheRight()) << "the fifth portrait is cut at the edge";
+    eng::ScrollRect& scroll = *Screen()
+                                   .GetTransform()
+                                   .Find("Spectate Bar/Viewport")
+                                   ->GetGameObject()
+                                   .GetComponent<eng::ScrollRect>();
+    scroll.SetNormalizedPosition({1.0f, scroll.GetNormalizedPosition().y});
+    Frame(2);
+    EXPECT_FALSE(MoreToTheRight());
 }
 
 TEST_F(PlayScreenTest, OnlyOneUnitIsSpectatedAndSwitchingOffReturnsToNavigation) {
