@@ -66,7 +66,8 @@ debug_stage() {
 # The unit, battle and window tests again under the sanitizers; only the test binary is
 # built (no game, no benchmarks). The end-to-end tests (the suites of tests/e2e/, each a whole
 # game played in a window for minutes) run in the debug stage only: their suites are read
-# from the sources, so a new end-to-end file is left out here without a list to keep.
+# from the sources, so a new end-to-end file is left out here without a list to keep (a
+# parameterised suite's tests carry their instantiation's name in front: "Phones/...").
 e2e_suites() {
     grep -ho '^TEST[_FP]*( *[A-Za-z0-9_]*' tests/e2e/*.cpp | sed 's/.*( *//' | sort -u | paste -sd '|'
 }
@@ -75,7 +76,7 @@ asan_stage() {
     e2e="$(e2e_suites)"
     cmake --preset asan -DBS_BUILD_BENCH=OFF "${whole[@]}" &&
         cmake --build --preset asan -j "$jobs" --target battle-tests &&
-        "${runner[@]}" ctest --preset asan -j "$jobs" ${e2e:+-E "^($e2e)\\."} "$@"
+        "${runner[@]}" ctest --preset asan -j "$jobs" ${e2e:+-E "^([A-Za-z0-9_]+/)?($e2e)\\."} "$@"
 }
 
 [[ "$stages" == *" format "* ]] && stage "layout of the C++ files (clang-format)" bash scripts/format.sh
